@@ -1,0 +1,165 @@
+#pragma once
+// The application object: the program's one state object. It owns the open
+// configuration, the mirror of the settings file, every window and dialog
+// flag with its text inputs, the editor's view state, the routing-check and
+// Buzz Out state, the status message and the update-check state.
+
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/channel.h"
+#include "model/configuration.h"
+#include "model/records.h"
+
+namespace tarrow {
+
+enum class ThemeMode : uint8_t { System = 0, Light = 1, Dark = 2 };
+
+using MonotonicInstant = std::chrono::steady_clock::time_point;
+
+// Pending "Change Group Number" request of the source panels.
+struct GroupNumberRequest {
+    std::string kind_word;
+    uint32_t group = 0;
+    std::string input;
+};
+
+// One source to verify in the Buzz Out workflow.
+struct BuzzQueueEntry {
+    std::optional<AudioSource> source;
+    std::vector<std::string> destinations;
+    std::string notes;
+    bool resolved = false;
+    BuzzResult result = BuzzResult::Pending;
+};
+
+// Row cache of the matrix view, rebuilt when the hash of the source lists changes.
+struct MatrixViewCache {
+    std::vector<AudioSource> rows;
+    std::vector<std::pair<std::string, std::string>> row_labels;  // kind word, short label
+    std::vector<std::string> column_captions;
+    uint64_t hash = 0;
+};
+
+struct AboutPageState {
+    std::optional<ImTextureID> logo_texture;
+    std::optional<ImTextureID> icon_texture;
+    bool about_open = false;
+    bool third_party_licenses_open = false;
+};
+
+// A newer release offered by the update endpoint.
+struct ReleaseInfo {
+    std::string version;
+    std::optional<std::string> release_time;
+    std::optional<std::string> notes;
+    std::string download_url;
+    std::string signature;
+};
+
+namespace update {
+struct Idle {};
+struct Checking {};
+struct UpToDate {};
+struct CheckFailed { std::string error; };
+struct Available { ReleaseInfo release; };
+struct Installing {};
+struct Installed {};
+struct InstallFailed { std::string error; };
+}  // namespace update
+using UpdateState = std::variant<update::Idle, update::Checking, update::UpToDate, update::CheckFailed,
+                                 update::Available, update::Installing, update::Installed, update::InstallFailed>;
+
+// Answer of an update-check worker: no update, a release, or an error text.
+struct UpdateCheckResult {
+    struct NoUpdate {};
+    std::variant<NoUpdate, ReleaseInfo, std::string> outcome;
+};
+// Answer of an install worker: success (nullopt) or an error text.
+using UpdateInstallResult = std::optional<std::string>;
+
+struct App {
+    // Open configuration
+    RoutingConfiguration config_header;
+    std::vector<MadiChannel> madi_channels;
+    std::vector<DanteChannel> dante_channels;
+    std::vector<WavesChannel> waves_channels;
+    std::vector<MilanChannel> milan_channels;
+    std::vector<AesChannel> aes_channels;
+    std::vector<EmbeddedChannel> embedded_channels;
+    std::vector<SdiChannel> sdi_channels;
+    std::vector<VideoSourceGroup> video_groups;
+    std::optional<std::filesystem::path> current_file;
+    bool modified = false;
+
+    // Mirror of the settings file
+    std::vector<std::filesystem::path> recent_files;
+    std::string default_author;
+    ThemeMode theme_mode = ThemeMode::System;
+    ImGuiStyle system_visuals;
+
+    // Dialogs
+    bool new_configuration_open = false;
+    bool rename_open = false;
+    bool edit_author_open = false;
+    bool unsaved_changes_open = false;
+    std::string name_input;
+    std::string author_input;
+
+    // Routing check and Buzz Out
+    bool routing_check_open = false;
+    std::vector<std::string> routing_check_issues;
+    bool buzz_out_open = false;
+    bool buzz_summary_open = false;
+    bool buzz_complete_open = false;
+    std::vector<BuzzQueueEntry> buzz_queue;
+    size_t buzz_index = 0;
+    std::string buzz_completed_by_input;
+    std::optional<ImTextureID> mascot_happy_texture;
+    std::optional<ImTextureID> mascot_listen_texture;
+    std::optional<ImTextureID> mascot_worry_texture;
+    std::optional<ImTextureID> mascot_normal_texture;
+
+    // About page and update check
+    AboutPageState about_state;
+    UpdateState update_state = update::Idle{};
+    std::optional<Receiver<UpdateCheckResult>> update_check_rx;
+    std::optional<Receiver<UpdateInstallResult>> update_install_rx;
+    bool update_window_open = false;
+    bool startup_update_check_pending = true;
+    bool update_check_manual = false;
+
+    // Routing editor and matrix view
+    bool matrix_view_enabled = false;
+    uint8_t source_view = 0;
+    uint32_t embedded_group_size = 8;
+    bool madi_sequential_numbering = false;
+    std::optional<GroupNumberRequest> group_number_request;
+    std::set<Uuid> collapsed_video_groups;
+    bool add_group_open = false;
+    bool edit_groups_open = false;
+    bool reorder_channels_open = false;
+    std::optional<Uuid> reorder_group_id;
+    std::string new_group_name_input;
+    std::string new_group_description_input;
+    Rgb new_group_color{0x21, 0x96, 0xF3};
+    MatrixViewCache matrix_cache;
+
+    // Status message: set and cleared together
+    std::optional<std::string> status_message;
+    std::optional<MonotonicInstant> status_expires_at;
+};
+
+// Shows a text on the status line until 8 s from `now`.
+void set_status_message(App& app, std::string text, MonotonicInstant now = std::chrono::steady_clock::now());
+
+}  // namespace tarrow

@@ -1,0 +1,19 @@
+#pragma once
+// The current project-file format: pretty writer and strict reader.
+
+#include <string>
+#include <string_view>
+
+#include "configuration.h"
+#include "result.h"
+
+namespace tarrow {
+
+// Pretty JSON, two-space indent, every key in declaration order, null for
+// absent values, no final newline.
+Result<std::string> json_to_string_pretty_configuration(const NewAudioConfiguration& config);
+
+// Reads the whole text; only whitespace may follow the root value.
+Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text);
+
+}  // namespace tarrow

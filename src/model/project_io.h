@@ -1,0 +1,24 @@
+#pragma once
+// Moving the open configuration between the App and project files: load
+// (current format, else legacy, else the exported-report refusal), save,
+// save as and the silent auto-save.
+
+#include <filesystem>
+#include <optional>
+
+#include "configuration.h"
+
+namespace tarrow {
+
+struct App;
+
+// The record that save and auto-save write, built from the App.
+NewAudioConfiguration build_save_record(const App& app);
+
+void open_configuration_dialog(App& app);
+void load_configuration_from_path(App& app, const std::filesystem::path& path);
+void save_configuration(App& app);
+void save_configuration_as(App& app, const std::optional<std::filesystem::path>& path);
+void auto_save(App& app);
+
+}  // namespace tarrow

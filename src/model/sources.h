@@ -1,0 +1,21 @@
+#pragma once
+// Copies of sources and the lists of sources that are not ignored.
+
+#include <vector>
+
+#include "records.h"
+
+namespace tarrow {
+
+AudioSource copy_audio_source(const AudioSource& source);
+
+// Append a copy of every record whose `muted` is false, in list order; `out`
+// is neither cleared nor sorted.
+void collect_active_madi_sources(const std::vector<MadiChannel>& channels, std::vector<AudioSource>& out);
+void collect_active_dante_sources(const std::vector<DanteChannel>& channels, std::vector<AudioSource>& out);
+void collect_active_waves_sources(const std::vector<WavesChannel>& channels, std::vector<AudioSource>& out);
+void collect_active_milan_sources(const std::vector<MilanChannel>& channels, std::vector<AudioSource>& out);
+void collect_active_aes_sources(const std::vector<AesChannel>& channels, std::vector<AudioSource>& out);
+void collect_active_embedded_sources(const std::vector<EmbeddedChannel>& channels, std::vector<AudioSource>& out);
+
+}  // namespace tarrow
