@@ -4,8 +4,6 @@
 namespace tarrow {
 
 Result<std::filesystem::path> settings_path() { return std::filesystem::path("settings.json"); }
-Result<AppSettings> read_app_settings(std::string_view) { return Error{"not implemented"}; }
-Result<std::string> write_app_settings(const AppSettings&) { return Error{"not implemented"}; }
 void save_settings(const App&) {}
 void add_recent_file(App& app, const std::filesystem::path& path) { app.current_file = path; }
 void apply_theme(const App&) {}

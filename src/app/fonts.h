@@ -1,0 +1,21 @@
+#pragma once
+// Every font of the program, loaded in one place from data embedded into the
+// binary, kept in named members.
+
+#include <imgui.h>
+
+namespace tarrow {
+
+struct Fonts {
+    ImFont* text = nullptr;    // proportional text with the icon font merged in
+    ImFont* bold = nullptr;
+    ImFont* italic = nullptr;
+    ImFont* mono = nullptr;    // monospace with the icon font merged in
+};
+
+// Builds the font atlas of `io` and fills the members; the first font added
+// is the default font.
+void load_fonts(ImGuiIO& io);
+const Fonts& fonts();
+
+}  // namespace tarrow

@@ -1,0 +1,15 @@
+#pragma once
+// The one place where texts meet the fonts: characters the embedded fonts
+// cannot draw as they are (everything above U+FFFF, which this build of the
+// toolkit cannot hold, and a few symbols the text font lacks) are mapped to
+// glyphs the program embeds. Texts in the code stay as the program words
+// them; drawing code passes captions through screen_text().
+
+#include <string>
+#include <string_view>
+
+namespace tarrow {
+
+std::string screen_text(std::string_view text);
+
+}  // namespace tarrow
