@@ -111,10 +111,27 @@ const DrawnItem* FrameHarness::find(std::string_view text, std::string_view wind
     return found;
 }
 
+bool FrameHarness::hover(std::string_view caption, std::string_view window) {
+    // Windows that appeared in the last frame are still being sized and
+    // placed; a settling frame (with the pointer already on the spot) gives
+    // the final rect.
+    ImGuiIO& io = ImGui::GetIO();
+    for (int settle = 0; settle < 2; ++settle) {
+        const DrawnItem* item = find(caption, window);
+        if (!item) return false;
+        io.MousePos = ImVec2((item->min.x + item->max.x) / 2.0f, (item->min.y + item->max.y) / 2.0f);
+        frame();
+    }
+    return find(caption, window) != nullptr;
+}
+
 bool FrameHarness::click(std::string_view caption, std::string_view window) {
-    const DrawnItem* item = find(caption, window);
-    if (!item) return false;
-    click_at(ImVec2((item->min.x + item->max.x) / 2.0f, (item->min.y + item->max.y) / 2.0f));
+    if (!hover(caption, window)) return false;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
     return true;
 }
 
@@ -131,7 +148,7 @@ std::vector<std::string> FrameHarness::texts_in(std::string_view window) const {
 
 bool FrameHarness::window_shown(std::string_view name) const {
     ImGuiWindow* window = ImGui::FindWindowByName(std::string(name).c_str());
-    return window && window->WasActive;
+    return window && window->Active;
 }
 
 SandboxEnvironment::SandboxEnvironment() {

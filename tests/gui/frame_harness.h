@@ -64,6 +64,8 @@ public:
     // Clicks the last widget drawn in the previous frame with this caption
     // (optionally only in the named window); false when there is none.
     bool click(std::string_view caption, std::string_view window = {});
+    // Moves the pointer onto that widget and runs frames until it rests there.
+    bool hover(std::string_view caption, std::string_view window = {});
     // Opens a menu of the menu bar and clicks one of its items.
     bool click_menu(std::string_view menu, std::string_view item);
 
