@@ -115,7 +115,10 @@ bool FrameHarness::hover(std::string_view caption, std::string_view window) {
     // Windows that appeared in the last frame are still being sized and
     // placed; a settling frame (with the pointer already on the spot) gives
     // the final rect.
+    // A widget that a click in the last frame brought about is drawn from the
+    // next frame on.
     ImGuiIO& io = ImGui::GetIO();
+    if (!find(caption, window)) frame();
     for (int settle = 0; settle < 2; ++settle) {
         const DrawnItem* item = find(caption, window);
         if (!item) return false;
