@@ -1,8 +1,6 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/utf8.h"
@@ -126,17 +124,8 @@ TEST(AtomicWrite, AFullDiskKeepsTheOldFileByteIdentical) {
     const std::string original = "{\n  \"name\": \"Main Studio\"\n}";
     write_text(file, original);
 
-    // A file-size limit makes the write fail part-way, as a full disk would.
-    struct rlimit old_limit {};
-    ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 8;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const Status written = write_file_atomic(file, std::string(4096, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    ::signal(SIGXFSZ, old_handler);
-
+    const Status written =
+        testing::with_tiny_file_size_limit([&] { return write_file_atomic(file, std::string(4096, 'x')); });
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), "File too large");
     EXPECT_EQ(read_text(file), original);

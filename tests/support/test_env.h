@@ -3,7 +3,9 @@
 // desktop programs (zenity, xdg-open) that record their arguments instead of
 // opening anything, so no test can ever block on a real dialog.
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -133,6 +135,42 @@ private:
     ScopedEnv log_env_;
     ScopedEnv answer_env_;
     ScopedEnv status_env_;
+};
+
+// Runs `action` with a file-size limit of a few bytes: writes beyond it fail
+// part-way, as they would on a full disk.
+template <class Action>
+auto with_tiny_file_size_limit(Action action) {
+    struct rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto result = action();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::signal(SIGXFSZ, old_handler);
+    return result;
+}
+
+// A user of its own: settings go to a temporary config folder and a fake
+// zenity (cancelling every dialog unless told otherwise) stands first on PATH.
+class IsolatedUser {
+public:
+    IsolatedUser()
+        : xdg_("XDG_CONFIG_HOME", (home_ / "config").string()), home_env_("HOME", home_.path().string()) {
+        fakes_.install("zenity");
+    }
+
+    fs::path settings_file() const { return home_ / "config" / "tarrow" / "settings.json"; }
+    const fs::path& home() const { return home_.path(); }
+    FakePrograms& fakes() { return fakes_; }
+
+private:
+    TempDir home_;
+    ScopedEnv xdg_;
+    ScopedEnv home_env_;
+    FakePrograms fakes_;
 };
 
 }  // namespace tarrow::testing
