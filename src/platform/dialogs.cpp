@@ -52,6 +52,18 @@ std::optional<fs::path> chosen_path(const std::vector<std::string>& args) {
     return fs::path(out);
 }
 
+// zenity expands C-style escapes in its text ("\n", "\t", ...); doubling
+// every backslash keeps a file name like "take\new.trwc" as it is.
+std::string zenity_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<fs::path> pick_file_to_open(const std::vector<FileFilter>& filters) {
@@ -97,7 +109,7 @@ std::optional<fs::path> pick_file_to_save(const std::vector<FileFilter>& filters
 void show_error_message(std::string_view title, std::string_view text) {
     switch (available_dialog_program()) {
         case DialogProgram::Zenity:
-            (void)run_process({"zenity", "--error", "--title=" + std::string(title), "--text=" + std::string(text),
+            (void)run_process({"zenity", "--error", "--title=" + std::string(title), "--text=" + zenity_text(text),
                                "--no-markup"});
             return;
         case DialogProgram::Kdialog:

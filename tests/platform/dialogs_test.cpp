@@ -55,11 +55,11 @@ TEST(Dialogs, SaveDialogStartsInTheFolderWithTheName) {
 TEST(Dialogs, ErrorMessageIsPlainText) {
     FakePrograms fakes;
     fakes.install("zenity");
-    show_error_message("File Read Error", "Failed to read file: /tmp/<b>&x.trwc\n\nError: denied");
+    show_error_message("File Read Error", "Failed to read file: /tmp/<b>&x\\new.trwc\n\nError: denied");
     const auto calls = fakes.calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (Args{"zenity", "--error", "--title=File Read Error",
-                              "--text=Failed to read file: /tmp/<b>&x.trwc\n\nError: denied", "--no-markup"}));
+                              "--text=Failed to read file: /tmp/<b>&x\\\\new.trwc\n\nError: denied", "--no-markup"}));
 }
 
 TEST(Dialogs, WithoutADialogProgramNothingBlocks) {
