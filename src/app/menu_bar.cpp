@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/path_text.h"
+#include "platform/utf8.h"
 #include "app/shell_actions.h"
 #include "app/widgets.h"
 #include "model/project_io.h"

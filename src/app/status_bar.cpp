@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/icons.h"
 #include "app/path_text.h"
+#include "platform/utf8.h"
 #include "app/shell_actions.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
@@ -27,7 +28,7 @@ std::optional<std::string> file_item_text(const App& app) {
     if (!app.current_file) return std::string("New file");
     std::optional<std::string> name = final_name_component(*app.current_file);
     if (!name) return std::nullopt;
-    return "File: " + utf8_lossy(*name);
+    return "File: " + display_path(*name);
 }
 
 namespace {

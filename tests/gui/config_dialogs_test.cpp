@@ -136,6 +136,27 @@ TEST(UnsavedChangesDialog, SaveAndExitKeepsTheWindowWhenTheSaveDoesNotHappen) {
     EXPECT_FALSE(h.window_closed());
     EXPECT_TRUE(h.app.modified);
     EXPECT_TRUE(h.app.unsaved_changes_open) << "the returning close request opens the dialog again";
+    EXPECT_NE(env.zenity_calls(), "") << "without a file the save asked for a path";
+}
+
+// Needs the project file writer, which is not merged here yet: enable it
+// together with that merge.
+TEST(UnsavedChangesDialog, DISABLED_SaveAndExitWritesTheFileAndCloses) {
+    SandboxEnvironment env;
+    FrameHarness h;
+    h.app.config_header.name = "Studio A";
+    h.app.current_file = env.root() / "studio-a.trwc";
+    h.app.modified = true;
+    h.request_close();
+    h.frame();
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(h.click("Save and Exit", "Unsaved Changes"));
+    ::testing::internal::GetCapturedStdout();
+    h.frame();
+    EXPECT_TRUE(std::filesystem::exists(env.root() / "studio-a.trwc"));
+    EXPECT_FALSE(h.app.modified);
+    EXPECT_TRUE(h.window_closed());
+    EXPECT_EQ(env.zenity_calls(), "") << "a configuration with a file saves without a dialog";
 }
 
 TEST(UnsavedChangesDialog, ExitWithoutSavingShowsItsHoverText) {
