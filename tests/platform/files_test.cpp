@@ -125,7 +125,7 @@ TEST(AtomicWrite, AFullDiskKeepsTheOldFileByteIdentical) {
     write_text(file, original);
 
     const Status written =
-        testing::with_tiny_file_size_limit([&] { return write_file_atomic(file, std::string(4096, 'x')); });
+        testing::with_file_size_limit(8, [&] { return write_file_atomic(file, std::string(4096, 'x')); });
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error(), "File too large");
     EXPECT_EQ(read_text(file), original);

@@ -137,15 +137,17 @@ private:
     ScopedEnv status_env_;
 };
 
-// Runs `action` with a file-size limit of a few bytes: writes beyond it fail
-// part-way, as they would on a full disk.
+// Runs `action` with a file-size limit: writes beyond `limit` bytes fail
+// part-way, as they would on a full disk. The limit holds for every file the
+// process and its children write meanwhile (captured output, logs), so it
+// must leave room for those.
 template <class Action>
-auto with_tiny_file_size_limit(Action action) {
+auto with_file_size_limit(rlim_t limit, Action action) {
     struct rlimit old_limit {};
     ::getrlimit(RLIMIT_FSIZE, &old_limit);
     auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old_limit;
-    small.rlim_cur = 8;
+    small.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &small);
     auto result = action();
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
