@@ -33,7 +33,10 @@ bool Reader::in_field(std::string_view key) {
 }
 
 bool Reader::in_element(size_t index) {
-    path_.push_back("[" + std::to_string(index) + "]");
+    std::string place = "[";
+    place += std::to_string(index);
+    place += ']';
+    path_.push_back(std::move(place));
     return false;
 }
 
