@@ -141,7 +141,7 @@ TEST(UnsavedChangesDialog, SaveAndExitKeepsTheWindowWhenTheSaveDoesNotHappen) {
 
 // Needs the project file writer, which is not merged here yet: enable it
 // together with that merge.
-TEST(UnsavedChangesDialog, DISABLED_SaveAndExitWritesTheFileAndCloses) {
+TEST(UnsavedChangesDialog, SaveAndExitWritesTheFileAndCloses) {
     SandboxEnvironment env;
     FrameHarness h;
     h.app.config_header.name = "Studio A";
