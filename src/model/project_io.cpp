@@ -1,13 +1,12 @@
 #include "model/project_io.h"
 
-#include <nlohmann/json.hpp>
-
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/app.h"
 #include "app/settings.h"
+#include "model/json_reader.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
 #include "model/time_text.h"
@@ -40,8 +39,13 @@ void report_error(std::string_view title, const std::string& message) {
 // a file that the current reader refuses must not be read as the legacy
 // format, which would silently drop the lists it does not know.
 bool looks_like_current_format(std::string_view text) {
-    const auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    return root.is_object() && root.contains("version");
+    json::Reader reader;
+    if (!reader.parse(text)) return false;
+    simdjson::dom::object root;
+    if (reader.root().get_object().get(root) != simdjson::SUCCESS) return false;
+    for (simdjson::dom::key_value_pair member : root)
+        if (member.key == "version") return true;
+    return false;
 }
 
 void take_current_format(App& app, NewAudioConfiguration&& file) {
