@@ -41,6 +41,14 @@ def read_text(path):
         return ""
 
 
+def read_json(path):
+    """The file's JSON value; {} while it is missing or half written."""
+    try:
+        return json.loads(read_text(path))
+    except ValueError:
+        return {}
+
+
 def write_json(path, value):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -161,9 +169,9 @@ def check_window(binary, env, project, root, shot_dir):
         print("screenshot %s: %s colours" % (shot, colours), flush=True)
 
         xdotool(env, "key", "--window", window, "ctrl+s")
-        wait_for(lambda: json.loads(read_text(project) or "{}").get("modified_at") != OLD_MODIFIED_AT
+        wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
                  or program.poll() is not None, 30)
-        saved = json.loads(read_text(project))
+        saved = read_json(project)
         if saved.get("version") != "2.1" or not saved.get("modified_at") or saved["modified_at"] == OLD_MODIFIED_AT:
             fail("the file was not rewritten in the current format: %r%s" % (saved, show_output()))
         if saved.get("name") != "E2E Studio" or len(saved.get("madi_channels", [])) != 1:
