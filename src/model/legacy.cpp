@@ -1,9 +1,17 @@
-// Placeholder until the legacy reader lands.
 #include "legacy.h"
 
+#include <charconv>
+#include <exception>
+#include <unordered_map>
+
+#include "model/json_reader.h"
 #include "time_text.h"
 
 namespace tarrow {
+
+using json::Reader;
+using json::RecordShape;
+using json::Value;
 
 RoutingConfiguration new_configuration() {
     RoutingConfiguration header;
@@ -13,10 +21,180 @@ RoutingConfiguration new_configuration() {
     return header;
 }
 
-Result<RoutingConfiguration> read_routing_configuration(std::string_view) { return Error{"not implemented"}; }
+namespace {
+
+// No real legacy channel has anywhere near this many slots; a larger count
+// would make the conversion allocate without bound, so such a file is
+// refused as invalid. The total over all channels is bounded for the same
+// reason.
+constexpr uint32_t kMaxLegacySlotsPerChannel = 65536;
+constexpr uint64_t kMaxLegacySlotsInFile = 1u << 20;
+
+constexpr std::string_view kAudioChannelFields[] = {"id", "name", "description", "enabled"};
+constexpr RecordShape kAudioChannelShape{"AudioChannel", kAudioChannelFields, 4, 0b1111, 4};
+
+constexpr std::string_view kLegacySdiFields[] = {"id", "name", "channel_number", "assigned_audio_channels",
+                                                 "max_audio_channels"};
+constexpr RecordShape kLegacySdiShape{"LegacySdiChannel", kLegacySdiFields, 5, 0b11111, 5};
+
+constexpr std::string_view kLegacyRootFields[] = {"name",         "author",       "buzz_out_completed_by",
+                                                  "buzz_out_completed_at", "madi_channels", "aes_channels",
+                                                  "sdi_channels", "created_at",   "modified_at"};
+constexpr RecordShape kLegacyRootShape{"RoutingConfiguration", kLegacyRootFields, 9, 0b111110001, 9};
+
+bool read_audio_channel(Reader& r, Value v, AudioChannel& out) {
+    return json::read_record(r, v, kAudioChannelShape, [&](size_t field, Value value) {
+        switch (field) {
+            case 0: return json::read_uuid(r, value, out.id);
+            case 1: return json::read_string(r, value, out.name);
+            case 2: return json::read_string(r, value, out.description);
+            default: return json::read_bool(r, value, out.enabled);
+        }
+    });
+}
+
+bool read_uuid_element(Reader& r, Value v, Uuid& out) { return json::read_uuid(r, v, out); }
+
+bool read_legacy_sdi_channel(Reader& r, Value v, LegacySdiChannel& out) {
+    return json::read_record(r, v, kLegacySdiShape, [&](size_t field, Value value) {
+        switch (field) {
+            case 0: return json::read_uuid(r, value, out.id);
+            case 1: return json::read_string(r, value, out.name);
+            case 2: return json::read_u32(r, value, out.channel_number);
+            case 3: return json::read_list(r, value, out.assigned_audio_channels, read_uuid_element);
+            default:
+                if (!json::read_u32(r, value, out.max_audio_channels)) return false;
+                if (out.max_audio_channels > kMaxLegacySlotsPerChannel)
+                    return r.fail("max_audio_channels " + std::to_string(out.max_audio_channels) +
+                                  " exceeds " + std::to_string(kMaxLegacySlotsPerChannel));
+                return true;
+        }
+    });
+}
+
+bool read_legacy_root(Reader& r, Value v, RoutingConfiguration& out) {
+    return json::read_record(r, v, kLegacyRootShape, [&](size_t field, Value value) {
+        switch (field) {
+            case 0: return json::read_string(r, value, out.name);
+            case 1: return json::read_string(r, value, out.author);
+            case 2: return json::read_string(r, value, out.buzz_out_completed_by);
+            case 3: return json::read_string(r, value, out.buzz_out_completed_at);
+            case 4: return json::read_list(r, value, out.madi_channels, read_audio_channel);
+            case 5: return json::read_list(r, value, out.aes_channels, read_audio_channel);
+            case 6: return json::read_list(r, value, out.sdi_channels, read_legacy_sdi_channel);
+            case 7: return json::read_string(r, value, out.created_at);
+            default: return json::read_string(r, value, out.modified_at);
+        }
+    });
+}
+
+struct UuidHash {
+    size_t operator()(const Uuid& id) const {
+        uint64_t a = 0, b = 0;
+        for (int i = 0; i < 8; ++i) a = a << 8 | id.bytes[i];
+        for (int i = 8; i < 16; ++i) b = b << 8 | id.bytes[i];
+        return static_cast<size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+}  // namespace
+
+Result<RoutingConfiguration> read_routing_configuration(std::string_view text) {
+    try {
+        Reader reader;
+        if (!reader.parse(text)) return reader.error();
+        RoutingConfiguration record;
+        if (!read_legacy_root(reader, reader.root(), record)) return reader.error();
+        uint64_t total_slots = 0;
+        for (const LegacySdiChannel& channel : record.sdi_channels) total_slots += channel.max_audio_channels;
+        if (total_slots > kMaxLegacySlotsInFile)
+            return Error{"the legacy video channels hold " + std::to_string(total_slots) + " slots, more than " +
+                         std::to_string(kMaxLegacySlotsInFile)};
+        return record;
+    } catch (const std::exception& e) {
+        return Error{e.what()};
+    }
+}
+
+uint32_t legacy_madi_channel_number(std::string_view name, size_t position) {
+    const uint32_t by_position = static_cast<uint32_t>(position + 1);
+    if (name.find("MADI Ch") == std::string_view::npos) return by_position;
+    std::string rest;
+    rest.reserve(name.size());
+    constexpr std::string_view marker = "MADI Ch ";
+    size_t pos = 0;
+    while (true) {
+        const size_t found = name.find(marker, pos);
+        rest.append(name.substr(pos, found == std::string_view::npos ? std::string_view::npos : found - pos));
+        if (found == std::string_view::npos) break;
+        pos = found + marker.size();
+    }
+    std::string_view digits = rest;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty()) return by_position;
+    for (char c : digits)
+        if (c < '0' || c > '9') return by_position;
+    uint32_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size()) return by_position;
+    // Channel numbers count from 1; a 0 has no place in the pairing.
+    if (number == 0) return by_position;
+    return number;
+}
 
 ConvertedConfiguration convert_legacy_configuration(RoutingConfiguration record) {
     ConvertedConfiguration out;
+    record.modified_at = current_time_text();
+
+    out.madi_channels.reserve(record.madi_channels.size());
+    for (size_t i = 0; i < record.madi_channels.size(); ++i) {
+        const AudioChannel& legacy = record.madi_channels[i];
+        const uint32_t n = legacy_madi_channel_number(legacy.name, i);
+        MadiChannel channel;
+        channel.major = 1;
+        channel.minor = (n - 1) / 2 + 1;
+        channel.side = n % 2 == 1 ? "L" : "R";
+        channel.muted = !legacy.enabled;
+        channel.description = legacy.description;
+        out.madi_channels.push_back(std::move(channel));
+    }
+
+    // The first legacy MADI channel with a given id is the one a slot names.
+    std::unordered_map<Uuid, size_t, UuidHash> madi_position;
+    madi_position.reserve(record.madi_channels.size());
+    for (size_t i = 0; i < record.madi_channels.size(); ++i) madi_position.emplace(record.madi_channels[i].id, i);
+
+    out.sdi_channels.reserve(record.sdi_channels.size());
+    for (const LegacySdiChannel& legacy : record.sdi_channels) {
+        SdiChannel channel;
+        channel.id = legacy.id;
+        channel.name = legacy.name;
+        channel.channel_number = legacy.channel_number;
+        channel.embedded_audio_count = legacy.max_audio_channels;
+        channel.assignments.reserve(legacy.max_audio_channels);
+        for (uint32_t k = 1; k <= legacy.max_audio_channels; ++k) {
+            SdiAssignment slot;
+            slot.name = "Embedded " + std::to_string(k);
+            if (k <= legacy.assigned_audio_channels.size()) {
+                auto found = madi_position.find(legacy.assigned_audio_channels[k - 1]);
+                if (found != madi_position.end()) slot.assigned = AudioSource{out.madi_channels[found->second]};
+            }
+            channel.assignments.push_back(std::move(slot));
+        }
+        out.sdi_channels.push_back(std::move(channel));
+    }
+
+    out.aes_channels.reserve(record.aes_channels.size());
+    for (size_t k = 0; k < record.aes_channels.size(); ++k) {
+        const AudioChannel& legacy = record.aes_channels[k];
+        AesChannel channel;
+        channel.pair = static_cast<uint32_t>(k / 2 + 1);
+        channel.side = k % 2 == 0 ? "L" : "R";
+        channel.muted = !legacy.enabled;
+        channel.description = legacy.description;
+        out.aes_channels.push_back(std::move(channel));
+    }
+
     out.header = std::move(record);
     return out;
 }

@@ -1,0 +1,32 @@
+// Feeds arbitrary bytes to the project-file readers the way loading does:
+// the current format first, then the legacy format. Whatever reads must also
+// write and read back to the same configuration.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "model/legacy.h"
+#include "model/project_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tarrow;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (auto config = json_from_str_new_audio_configuration(text)) {
+        auto written = json_to_string_pretty_configuration(config.value());
+        if (!written) std::abort();  // everything read is valid UTF-8, so it must write
+        auto again = json_from_str_new_audio_configuration(written.value());
+        if (!again || !(again.value() == config.value())) std::abort();
+        return 0;
+    }
+    if (auto legacy = read_routing_configuration(text)) {
+        ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy.value()));
+        NewAudioConfiguration saved;
+        saved.name = converted.header.name;
+        saved.madi_channels = std::move(converted.madi_channels);
+        saved.aes_channels = std::move(converted.aes_channels);
+        saved.sdi_channels = std::move(converted.sdi_channels);
+        if (!json_to_string_pretty_configuration(saved)) std::abort();
+    }
+    return 0;
+}

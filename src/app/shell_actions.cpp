@@ -1,0 +1,213 @@
+#include "app/shell_actions.h"
+
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+
+#include "app/commands.h"
+#include "app/settings.h"
+#include "model/legacy.h"
+#include "model/project_io.h"
+
+namespace tarrow {
+
+namespace {
+
+void empty_configuration_lists(App& app) {
+    app.sdi_channels.clear();
+    app.madi_channels.clear();
+    app.dante_channels.clear();
+    app.waves_channels.clear();
+    app.milan_channels.clear();
+    app.aes_channels.clear();
+    app.embedded_channels.clear();
+    app.video_groups.clear();
+}
+
+}  // namespace
+
+void open_new_configuration_dialog(App& app) {
+    app.name_input = "New Configuration";
+    app.new_configuration_open = true;
+}
+
+void open_rename_dialog(App& app) {
+    app.name_input = app.config_header.name;
+    app.rename_open = true;
+}
+
+void open_edit_author_dialog(App& app) {
+    app.author_input = app.config_header.author;
+    app.edit_author_open = true;
+}
+
+void create_new_configuration(App& app) {
+    // Unsaved changes of the replaced configuration go without a question,
+    // and the settings keep naming the previous file.
+    app.config_header = new_configuration();
+    app.config_header.name = app.name_input;
+    app.config_header.author = app.default_author;
+    empty_configuration_lists(app);
+    app.current_file.reset();
+    app.modified = true;
+    app.new_configuration_open = false;
+}
+
+void rename_configuration(App& app) {
+    app.config_header.name = app.name_input;
+    app.modified = true;
+    app.rename_open = false;
+}
+
+void save_author(App& app) {
+    app.config_header.author = app.author_input;
+    app.default_author = app.author_input;
+    save_settings(app);
+    app.modified = true;
+    app.edit_author_open = false;
+}
+
+void save_and_exit(App& app, FrameContext& ctx) {
+    // The close comes back as a request next frame; when the save did not
+    // happen the configuration is still modified and the request is refused.
+    save_configuration(app);
+    app.unsaved_changes_open = false;
+    ctx.send_close = true;
+}
+
+void exit_without_saving(App& app, FrameContext& ctx) {
+    app.modified = false;
+    app.unsaved_changes_open = false;
+    ctx.send_close = true;
+}
+
+void quit_requested(App& app, FrameContext& ctx) {
+    if (app.modified)
+        app.unsaved_changes_open = true;
+    else
+        ctx.send_close = true;
+}
+
+void toggle_matrix_view(App& app) { app.matrix_view_enabled = !app.matrix_view_enabled; }
+
+void open_about(App& app) { app.about_state.about_open = true; }
+
+void check_for_updates(App& app) {
+    app.update_window_open = true;
+    start_update_check_command(app, true);
+}
+
+void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
+    using A = ShortcutAction;
+    switch (action) {
+        case A::NewConfiguration: open_new_configuration_dialog(app); break;
+        case A::OpenConfiguration: open_configuration_dialog(app); break;
+        case A::Save: save_configuration(app); break;
+        case A::SaveAs: save_configuration_as(app, std::nullopt); break;
+        case A::Rename: open_rename_dialog(app); break;
+        case A::ExportJson: export_json_command(app); break;
+        case A::ExportCsv: export_csv_command(app); break;
+        case A::ExportExcel: export_excel_command(app); break;
+        case A::ExportPdf: export_pdf_command(app); break;
+        case A::ExportHtml: export_html_command(app); break;
+        case A::Quit: quit_requested(app, ctx); break;
+        case A::RoutingCheck: routing_check_command(app); break;
+        case A::BuzzOut: buzz_out_command(app); break;
+        case A::About: open_about(app); break;
+        case A::ToggleMatrixView: toggle_matrix_view(app); break;
+        case A::ToggleTheme: toggle_theme(app); break;
+    }
+}
+
+bool close_first_escapable_window(App& app) {
+    // Edit Author, the Buzz Out completion window, Check for Updates and the
+    // video group windows stay open on Escape.
+    bool* const order[] = {
+        &app.buzz_out_open,
+        &app.buzz_summary_open,
+        &app.routing_check_open,
+        &app.about_state.about_open,
+        &app.about_state.third_party_licenses_open,
+        &app.new_configuration_open,
+        &app.rename_open,
+        &app.unsaved_changes_open,
+    };
+    for (bool* flag : order) {
+        if (*flag) {
+            *flag = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void handle_close_request(App& app, FrameContext& ctx) {
+    if (!ctx.close_requested || !app.modified) return;
+    app.unsaved_changes_open = true;
+    ctx.cancel_close = true;
+}
+
+void expire_status_message(App& app, MonotonicInstant now) {
+    if (app.status_expires_at && now > *app.status_expires_at) {
+        app.status_message.reset();
+        app.status_expires_at.reset();
+    }
+}
+
+void poll_update_channels(App& app, MonotonicInstant now) {
+    if (app.update_check_rx) {
+        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->try_recv()) {
+            app.update_check_rx.reset();
+            if (std::holds_alternative<UpdateCheckResult::NoUpdate>(answer->outcome)) {
+                app.update_state = update::UpToDate{};
+                if (!app.update_check_manual) set_status_message(app, "No updates available.", now);
+            } else if (auto* error = std::get_if<std::string>(&answer->outcome)) {
+                app.update_state = update::CheckFailed{std::move(*error)};
+                if (!app.update_check_manual) set_status_message(app, "Update check failed.", now);
+            } else {
+                app.update_state = update::Available{std::get<ReleaseInfo>(std::move(answer->outcome))};
+                if (app.update_check_manual)
+                    app.update_window_open = true;
+                else
+                    set_status_message(app, "Update available. Use Help -> Check for Updates...", now);
+            }
+        }
+    }
+    if (app.update_install_rx) {
+        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->try_recv()) {
+            app.update_install_rx.reset();
+            if (!*answer) {
+                app.update_state = update::Installed{};
+                set_status_message(app, "Update installed. Restart to finish.", now);
+            } else {
+                app.update_state = update::InstallFailed{std::move(**answer)};
+            }
+        }
+    }
+}
+
+void open_recent_file(App& app, const std::filesystem::path& entry) {
+    const std::filesystem::path path = entry;  // entry may live in recent_files
+    std::error_code ec;
+    (void)std::filesystem::status(path, ec);
+    if (ec) {
+        std::cerr << "File no longer exists: " << path.string() << '\n';
+        std::erase(app.recent_files, path);
+        save_settings(app);
+        return;
+    }
+    load_configuration_from_path(app, path);
+}
+
+void clear_recent_files(App& app) {
+    // Unsaved changes go without a question here too.
+    app.recent_files.clear();
+    app.current_file.reset();
+    app.config_header = new_configuration();
+    app.config_header.author = app.default_author;
+    empty_configuration_lists(app);
+    app.modified = false;
+    save_settings(app);
+}
+
+}  // namespace tarrow

@@ -1,0 +1,20 @@
+#include "app/tool_windows.h"
+
+namespace tarrow {
+
+bool buzz_window_visible(const App& app) {
+    return app.buzz_out_open && app.buzz_index < app.buzz_queue.size() &&
+           app.buzz_queue[app.buzz_index].source.has_value();
+}
+
+// Each window arrives with its subsystem and is drawn here, in this order:
+// Routing Check Results, Buzz Out (while buzz_window_visible), Buzz Out
+// summary, Buzz Out completion, About, Third-Party Software Licenses, Check
+// for Updates.
+void show_tool_windows(App&) {}
+
+// Add Video Source Group, Edit Video Source Groups, Reorder Channels, in this
+// order, once the group editing lands.
+bool show_video_group_windows(App&) { return false; }
+
+}  // namespace tarrow

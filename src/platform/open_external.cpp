@@ -1,0 +1,25 @@
+#include "platform/open_external.h"
+
+#include <string>
+
+#include "platform/process.h"
+
+namespace tarrow {
+
+Status open_with_default_app(std::string_view target) {
+    std::string argument(target);
+    // A relative path beginning with '-' would read as an option.
+    if (!argument.empty() && argument.front() == '-') argument = "./" + argument;
+    auto result = run_process({"xdg-open", argument});
+    if (!result) return Error{result.error()};
+    if (result->exit_code != 0) {
+        std::string message = "xdg-open failed with status " + std::to_string(result->exit_code);
+        std::string detail = result->err;
+        while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+        if (!detail.empty()) message += ": " + detail;
+        return Error{message};
+    }
+    return ok_status();
+}
+
+}  // namespace tarrow

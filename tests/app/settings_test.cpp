@@ -1,0 +1,193 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../support/test_env.h"
+
+namespace tarrow {
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+using testing::IsolatedUser;
+using testing::read_text;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::write_text;
+namespace fs = std::filesystem;
+
+// An ImGui context for the theme, removed again after the test.
+struct ImGuiScope {
+    ImGuiScope() { ImGui::CreateContext(); }
+    ~ImGuiScope() { ImGui::DestroyContext(); }
+};
+
+bool same_colours(const ImGuiStyle& a, const ImGuiStyle& b) {
+    return std::memcmp(a.Colors, b.Colors, sizeof a.Colors) == 0;
+}
+
+TEST(SettingsPath, FollowsTheUsersFolders) {
+    TempDir home;
+    const struct {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        fs::path expected;
+    } cases[] = {
+        {(home / "xdg").string(), home.path().string(), home / "xdg" / "tarrow" / "settings.json"},
+        {"relative/xdg", home.path().string(), home / ".config" / "tarrow" / "settings.json"},
+        {std::nullopt, home.path().string(), home / ".config" / "tarrow" / "settings.json"},
+        {"", "", "settings.json"},
+        {std::nullopt, std::nullopt, "settings.json"},
+        {"relative", "also/relative", "settings.json"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedEnv home_env("HOME", c.home);
+        auto path = settings_path();
+        ASSERT_TRUE(path) << path.error();
+        EXPECT_EQ(path.value(), c.expected);
+        // The folder is made with its parents, the file is not.
+        if (c.expected.has_parent_path()) {
+            EXPECT_TRUE(fs::is_directory(c.expected.parent_path()));
+        }
+        EXPECT_FALSE(fs::exists(c.expected));
+    }
+}
+
+TEST(SettingsPath, AFolderThatCannotBeMadeIsAnError) {
+    TempDir home;
+    write_text(home / "file", "");
+    ScopedEnv xdg("XDG_CONFIG_HOME", (home / "file").string());
+    auto path = settings_path();
+    ASSERT_FALSE(path);
+    EXPECT_EQ(path.error(), "Not a directory");
+
+    // Saving then is skipped without a word.
+    App app;
+    CaptureStderr();
+    save_settings(app);
+    EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+TEST(SaveSettings, WritesTheDefaultTextByteForByte) {
+    IsolatedUser user;
+    App app;
+    save_settings(app);
+    EXPECT_EQ(read_text(user.settings_file()),
+              "{\n"
+              "  \"recent_files\": [],\n"
+              "  \"last_opened_file\": null,\n"
+              "  \"max_recent_files\": 10,\n"
+              "  \"theme_mode\": \"System\",\n"
+              "  \"default_author\": \"\"\n"
+              "}");
+}
+
+TEST(SaveSettings, WritesTheMirrorAndTheCurrentFile) {
+    IsolatedUser user;
+    App app;
+    app.recent_files = {"/p/b.trwc", "/p/a.trwc"};
+    app.current_file = fs::path("/p/b.trwc");
+    app.theme_mode = ThemeMode::Light;
+    app.default_author = "Ana \"AJ\" Jones";
+    save_settings(app);
+    auto read = read_app_settings(read_text(user.settings_file()));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value(), (AppSettings{{"/p/b.trwc", "/p/a.trwc"}, fs::path("/p/b.trwc"), 10, ThemeMode::Light,
+                                         "Ana \"AJ\" Jones"}));
+}
+
+TEST(SaveSettings, UnwritablePathsAndFailedWrites) {
+    IsolatedUser user;
+    App app;
+    save_settings(app);
+    const std::string before = read_text(user.settings_file());
+
+    // A path that is not UTF-8 cannot go into the file: nothing is written.
+    app.recent_files = {fs::path("/p/K\xF6ln.trwc")};
+    CaptureStderr();
+    save_settings(app);
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(read_text(user.settings_file()), before);
+
+    // A failed write is reported and leaves the App as it was.
+    app.recent_files = {"/p/a.trwc"};
+    fs::remove(user.settings_file());
+    fs::create_directory(user.settings_file());
+    CaptureStderr();
+    save_settings(app);
+    EXPECT_EQ(GetCapturedStderr(), "Failed to save app settings: Is a directory\n");
+    EXPECT_EQ(app.recent_files, std::vector<fs::path>{"/p/a.trwc"});
+}
+
+TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {
+    IsolatedUser user;
+    App app;
+    for (int i = 1; i <= 11; ++i) add_recent_file(app, "/p/f" + std::to_string(i) + ".trwc");
+    ASSERT_EQ(app.recent_files.size(), 10u);
+    EXPECT_EQ(app.recent_files.front(), fs::path("/p/f11.trwc"));
+    EXPECT_EQ(app.recent_files.back(), fs::path("/p/f2.trwc"));
+
+    // Re-adding moves an entry to the front; the same path spelled with a
+    // doubled separator is the same entry.
+    add_recent_file(app, "/p//f5.trwc");
+    EXPECT_EQ(app.recent_files.size(), 10u);
+    EXPECT_EQ(app.recent_files.front(), fs::path("/p//f5.trwc"));
+    EXPECT_EQ(std::count(app.recent_files.begin(), app.recent_files.end(), fs::path("/p/f5.trwc")), 1);
+    EXPECT_EQ(app.current_file, fs::path("/p//f5.trwc"));
+
+    // Paths are compared component by component, not resolved: "." is a
+    // component of its own.
+    add_recent_file(app, "/p/./f6.trwc");
+    EXPECT_EQ(app.recent_files.size(), 10u);
+    EXPECT_EQ(std::count(app.recent_files.begin(), app.recent_files.end(), fs::path("/p/f6.trwc")), 1);
+
+    // Passing an entry of the list itself is safe.
+    add_recent_file(app, app.recent_files[3]);
+    EXPECT_EQ(app.recent_files.size(), 10u);
+
+    auto saved = read_app_settings(read_text(user.settings_file()));
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(saved->recent_files, app.recent_files);
+    EXPECT_EQ(saved->last_opened_file, app.current_file);
+}
+
+TEST(Theme, SwitchReplacesTheColoursOnlyAndIsSaved) {
+    IsolatedUser user;
+    ImGuiScope imgui;
+    ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::StyleColorsClassic(&style);
+    App app;
+    app.system_visuals = style;
+    style.WindowRounding = 7.0f;
+
+    ImGuiStyle dark;
+    ImGui::StyleColorsDark(&dark);
+    ImGuiStyle light;
+    ImGui::StyleColorsLight(&light);
+
+    const struct {
+        ThemeMode mode;
+        const char* name;
+        const ImGuiStyle* look;
+    } expected[] = {{ThemeMode::Dark, "Dark", &dark}, {ThemeMode::Light, "Light", &light}, {ThemeMode::Dark, "Dark", &dark}};
+    for (const auto& step : expected) {
+        toggle_theme(app);
+        EXPECT_EQ(app.theme_mode, step.mode);
+        EXPECT_TRUE(same_colours(style, *step.look)) << step.name;
+        EXPECT_EQ(style.WindowRounding, 7.0f);
+        auto saved = read_app_settings(read_text(user.settings_file()));
+        ASSERT_TRUE(saved) << saved.error();
+        EXPECT_EQ(saved->theme_mode, step.mode);
+    }
+
+    app.theme_mode = ThemeMode::System;
+    apply_theme(app);
+    EXPECT_TRUE(same_colours(style, app.system_visuals));
+    EXPECT_EQ(style.WindowRounding, 7.0f);
+}
+
+}  // namespace
+}  // namespace tarrow

@@ -1,0 +1,211 @@
+#include "model/legacy.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "model/project_file.h"
+#include "model/uuid.h"
+
+namespace tarrow {
+namespace {
+
+constexpr const char* kId = "00112233-4455-6677-8899-aabbccddeeff";
+
+std::string legacy_root(const std::string& madi = "[]", const std::string& aes = "[]", const std::string& sdi = "[]",
+                        const std::string& extra = "") {
+    return R"({"name":"old","madi_channels":)" + madi + R"(,"aes_channels":)" + aes + R"(,"sdi_channels":)" + sdi +
+           R"(,"created_at":"c","modified_at":"m")" + extra + "}";
+}
+std::string audio(const std::string& name, const std::string& id = kId) {
+    return R"({"id":")" + id + R"(","name":")" + name + R"(","description":"","enabled":true})";
+}
+std::string video(const std::string& max, const std::string& ids = "[]") {
+    return std::string(R"({"id":")") + kId + R"(","name":"v","channel_number":1,"assigned_audio_channels":)" + ids +
+           R"(,"max_audio_channels":)" + max + "}";
+}
+
+TEST(LegacyRead, RefusesWhatIsNotALegacyFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty text", ""},
+        {"byte-order mark", "\xEF\xBB\xBF" + legacy_root()},
+        {"trailing value", legacy_root() + " []"},
+        {"no created_at", R"({"name":"o","madi_channels":[],"aes_channels":[],"sdi_channels":[],"modified_at":"m"})"},
+        {"no modified_at", R"({"name":"o","madi_channels":[],"aes_channels":[],"sdi_channels":[],"created_at":"c"})"},
+        {"name twice", legacy_root("[]", "[]", "[]", R"(,"name":"x")")},
+        {"root array of 8", R"(["o","","","",[],[],[],"c"])"},
+        {"root array of 10", R"(["o","","","",[],[],[],"c","m",1])"},
+        {"current-format file", R"({"name":"n","version":"2.1","madi_channels":[],"sdi_channels":[]})"},
+        {"audio id not a UUID", legacy_root("[" + audio("MADI Ch 1", "nope") + "]")},
+        {"audio without enabled", legacy_root(R"([{"id":")" + std::string(kId) + R"(","name":"","description":""}])")},
+        {"slot id not a UUID", legacy_root("[]", "[]", "[" + video("2", R"(["x"])") + "]")},
+        {"max_audio_channels -1", legacy_root("[]", "[]", "[" + video("-1") + "]")},
+        {"max_audio_channels 2.0", legacy_root("[]", "[]", "[" + video("2.0") + "]")},
+        {"max_audio_channels 4294967296", legacy_root("[]", "[]", "[" + video("4294967296") + "]")},
+        // Absurd slot counts would make the conversion allocate without bound.
+        {"max_audio_channels 4294967295", legacy_root("[]", "[]", "[" + video("4294967295") + "]")},
+        {"max_audio_channels 65537", legacy_root("[]", "[]", "[" + video("65537") + "]")},
+        {"more than a million slots in all",
+         legacy_root("[]", "[]", "[" + video("65536") + [] {
+             std::string more;
+             for (int i = 0; i < 16; ++i) more += "," + video("65536");
+             return more;
+         }() + "]")},
+    };
+    for (const auto& [label, text] : cases) {
+        auto result = read_routing_configuration(text);
+        EXPECT_FALSE(result.ok()) << label;
+    }
+}
+
+TEST(LegacyRead, AcceptsObjectAndArrayForms) {
+    auto minimal = read_routing_configuration(legacy_root());
+    ASSERT_TRUE(minimal.ok()) << minimal.error();
+    EXPECT_EQ(minimal->name, "old");
+    EXPECT_TRUE(minimal->author.empty() && minimal->buzz_out_completed_by.empty() &&
+                minimal->buzz_out_completed_at.empty());
+
+    auto as_array = read_routing_configuration(
+        std::string(R"(["o","a","b","t",[[")") + kId + R"(","MADI Ch 3","d",false]],[],[[")" + kId +
+        R"(","v",4294967295,[],65536]],"c","m"])");
+    ASSERT_TRUE(as_array.ok()) << as_array.error();
+    EXPECT_EQ(as_array->author, "a");
+    EXPECT_EQ(as_array->madi_channels.at(0).name, "MADI Ch 3");
+    EXPECT_FALSE(as_array->madi_channels.at(0).enabled);
+    EXPECT_EQ(as_array->sdi_channels.at(0).channel_number, 4294967295u);
+    EXPECT_EQ(as_array->sdi_channels.at(0).max_audio_channels, 65536u);
+}
+
+TEST(LegacyConversion, MadiChannelNumbering) {
+    struct Case {
+        const char* name;
+        size_t position;
+        uint32_t n;
+    };
+    const Case cases[] = {
+        {"MADI Ch 1", 0, 1},
+        {"MADI Ch 2", 1, 2},
+        {"Spare", 2, 3},
+        {"MADI Ch +08", 3, 8},
+        {"MADI Ch7", 4, 5},  // no "MADI Ch " to remove, so no number
+        {"MADI Ch 17", 0, 17},
+        {"MADI Ch 64", 0, 64},
+        {"MADI Ch 007", 0, 7},
+        {"MADI Ch 4294967295", 0, 4294967295u},
+        {"MADI Ch 4294967296", 5, 6},
+        {"MADI Ch -3", 5, 6},
+        {"Desk MADI Ch 3", 5, 6},
+        {"MADI Ch 3 L", 5, 6},
+        {"MADI Ch ", 5, 6},
+        {"MADI Ch +", 5, 6},
+        {"MADI Ch 1MADI Ch 2", 5, 12},  // both markers removed: "12"
+        {"madi ch 3", 5, 6},
+        {"MADI Ch 0", 5, 6},  // 0 has no place in the pairing
+        {"MADI Ch 00", 9, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(legacy_madi_channel_number(c.name, c.position), c.n) << c.name;
+}
+
+TEST(LegacyConversion, WorkedExampleAndSlots) {
+    const std::string madi = "[" + audio("MADI Ch 1", "11111111-1111-4111-8111-111111111101") + "," +
+                             audio("MADI Ch 2", "11111111-1111-4111-8111-111111111102") + "," +
+                             audio("Spare", "11111111-1111-4111-8111-111111111103") + "," +
+                             audio("MADI Ch +08", "11111111-1111-4111-8111-111111111104") + "," +
+                             audio("MADI Ch7", "11111111-1111-4111-8111-111111111102") + "]";
+    const std::string aes = "[" + audio("x", "22222222-2222-4222-8222-222222222201") + "," + audio("y") + "," +
+                            audio("z") + "]";
+    // Slot 1: duplicate id, the first channel wins; slot 2: an AES id; slot 3:
+    // unknown id; slot 4: past the id list; ids past the slot count ignored.
+    const std::string sdi =
+        "[" +
+        video("4", R"(["11111111-1111-4111-8111-111111111102","22222222-2222-4222-8222-222222222201",)"
+                   R"("44444444-4444-4444-8444-444444444444"])") +
+        "," + video("0", R"(["11111111-1111-4111-8111-111111111101"])") + "]";
+    auto record = read_routing_configuration(legacy_root(madi, aes, sdi));
+    ASSERT_TRUE(record.ok()) << record.error();
+    const ConvertedConfiguration out = convert_legacy_configuration(record.value());
+
+    const std::vector<MadiChannel> expected_madi = {
+        {1, 1, "L", false, ""}, {1, 1, "R", false, ""}, {1, 2, "L", false, ""}, {1, 4, "R", false, ""},
+        {1, 3, "L", false, ""}};
+    EXPECT_EQ(out.madi_channels, expected_madi);
+    const std::vector<AesChannel> expected_aes = {{1, "L", false, ""}, {1, "R", false, ""}, {2, "L", false, ""}};
+    EXPECT_EQ(out.aes_channels, expected_aes);
+    EXPECT_TRUE(out.dante_channels.empty() && out.waves_channels.empty() && out.milan_channels.empty() &&
+                out.embedded_channels.empty() && out.video_groups.empty());
+
+    ASSERT_EQ(out.sdi_channels.size(), 2u);
+    const SdiChannel& first = out.sdi_channels[0];
+    EXPECT_EQ(first.id, *parse_uuid(kId));
+    EXPECT_EQ(first.embedded_audio_count, 4u);
+    ASSERT_EQ(first.assignments.size(), 4u);
+    EXPECT_EQ(first.assignments[0].name, "Embedded 1");
+    EXPECT_EQ(first.assignments[3].name, "Embedded 4");
+    EXPECT_EQ(first.assignments[0].assigned, AudioSource{expected_madi[1]});
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_FALSE(first.assignments[k].assigned) << k;
+        EXPECT_FALSE(first.assignments[k].muted) << k;
+    }
+    EXPECT_TRUE(first.enabled);
+    EXPECT_EQ(first.source_type, VideoSourceType::SDI);
+    EXPECT_TRUE(out.sdi_channels[1].assignments.empty());
+    EXPECT_EQ(out.sdi_channels[1].embedded_audio_count, 0u);
+
+    EXPECT_EQ(out.header.created_at, "c");
+    EXPECT_NE(out.header.modified_at, "m");
+    EXPECT_EQ(out.header.madi_channels, record->madi_channels);
+}
+
+TEST(LegacyConversion, IgnoreFlagAndDescriptionCarryIntoSlotCopies) {
+    const std::string madi = R"([{"id":")" + std::string(kId) + R"(","name":"MADI Ch 3","description":"Host","enabled":false}])";
+    auto record = read_routing_configuration(legacy_root(madi, "[]", "[" + video("1", std::string(R"([")") + kId + "\"]") + "]"));
+    ASSERT_TRUE(record.ok()) << record.error();
+    const ConvertedConfiguration out = convert_legacy_configuration(record.value());
+    const MadiChannel expected{1, 2, "L", true, "Host"};
+    EXPECT_EQ(out.madi_channels.at(0), expected);
+    EXPECT_EQ(out.sdi_channels.at(0).assignments.at(0).assigned, AudioSource{expected});
+}
+
+std::string read_data_file(const std::string& name) {
+    std::ifstream in(std::string(TARROW_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// A small legacy file, converted and saved in the current format. The save
+// time is "now", so it is normalised before the texts are compared.
+TEST(LegacyGolden, ConvertedFileIsWrittenInTheCurrentFormat) {
+    auto record = read_routing_configuration(read_data_file("legacy_small.json"));
+    ASSERT_TRUE(record.ok()) << record.error();
+    ConvertedConfiguration converted = convert_legacy_configuration(record.value());
+    NewAudioConfiguration saved;
+    saved.name = converted.header.name;
+    saved.version = "2.1";
+    saved.author = converted.header.author;
+    saved.buzz_out_completed_by = converted.header.buzz_out_completed_by;
+    saved.buzz_out_completed_at = converted.header.buzz_out_completed_at;
+    saved.madi_channels = converted.madi_channels;
+    saved.aes_channels = converted.aes_channels;
+    saved.sdi_channels = converted.sdi_channels;
+    saved.created_at = converted.header.created_at;
+    saved.modified_at = converted.header.modified_at;
+    auto text = json_to_string_pretty_configuration(saved);
+    ASSERT_TRUE(text.ok()) << text.error();
+    const std::regex now(R"("modified_at": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00")");
+    ASSERT_TRUE(std::regex_search(text.value(), now));
+    EXPECT_EQ(std::regex_replace(text.value(), now, R"("modified_at": "NOW")"), read_data_file("legacy_small_converted.trwc"));
+}
+
+TEST(Header, NewConfiguration) {
+    const RoutingConfiguration header = new_configuration();
+    EXPECT_EQ(header.name, "New Configuration");
+    EXPECT_TRUE(header.author.empty() && header.madi_channels.empty() && header.sdi_channels.empty());
+    EXPECT_FALSE(header.created_at.empty());
+    EXPECT_FALSE(header.modified_at.empty());
+}
+
+}  // namespace
+}  // namespace tarrow

@@ -1,0 +1,305 @@
+#include "model/project_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "../support/test_env.h"
+#include "app/app.h"
+#include "model/legacy.h"
+#include "model/project_file.h"
+
+namespace tarrow {
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStderr;
+using ::testing::internal::GetCapturedStdout;
+using testing::IsolatedUser;
+using testing::read_text;
+using testing::TempDir;
+using testing::write_text;
+using Args = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const char* const kCurrentFile = R"({
+  "name": "Studio B",
+  "version": "2.1",
+  "author": "Kim",
+  "created_at": "2024-03-01T10:00:00+00:00",
+  "modified_at": "2024-03-02T10:00:00+00:00",
+  "madi_channels": [
+    {"major": 1, "minor": 1, "side": "L", "muted": false, "description": "say \"report_version\" here"}
+  ],
+  "dante_channels": [{"major": 2, "index": 3, "muted": false, "description": "Host"}],
+  "sdi_channels": []
+})";
+
+const char* const kLegacyFile = R"({
+  "name": "Old Truck",
+  "author": "Lee",
+  "madi_channels": [],
+  "aes_channels": [],
+  "sdi_channels": [],
+  "created_at": "2020-01-01T00:00:00+00:00",
+  "modified_at": "2020-01-02T00:00:00+00:00"
+})";
+
+const std::string kZenity = "zenity";
+
+class ProjectIo : public ::testing::Test {
+protected:
+    IsolatedUser user;
+    TempDir dir;
+    App app;
+
+    ProjectIo() { app.config_header = new_configuration(); }
+
+    fs::path file(const std::string& name, const std::string& text) {
+        write_text(dir / name, text);
+        return dir / name;
+    }
+
+    // Loads with standard output and standard error captured.
+    std::pair<std::string, std::string> load(const fs::path& path) {
+        CaptureStdout();
+        CaptureStderr();
+        load_configuration_from_path(app, path);
+        std::string err = GetCapturedStderr();
+        return {GetCapturedStdout(), err};
+    }
+
+    // Runs a save with both streams captured.
+    template <class Fn>
+    std::pair<std::string, std::string> captured(Fn fn) {
+        CaptureStdout();
+        CaptureStderr();
+        fn();
+        std::string err = GetCapturedStderr();
+        return {GetCapturedStdout(), err};
+    }
+};
+
+TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
+    const fs::path missing = dir / "gone.trwc";
+    const fs::path latin1 = file("latin1.trwc", "{\"name\": \"K\xF6ln\"}");
+    const struct {
+        fs::path path;
+        std::string error;
+    } cases[] = {
+        {missing, "No such file or directory"},
+        {latin1, "stream did not contain valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = "Failed to read file: " + c.path.string() + "\n\nError: " + c.error;
+        const auto [out, err] = load(c.path);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, message + "\n");
+        const auto calls = user.fakes().calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), (Args{kZenity, "--error", "--title=File Read Error", "--text=" + message, "--no-markup"}));
+    }
+    EXPECT_EQ(app.config_header.name, "New Configuration");
+    EXPECT_EQ(app.current_file, std::nullopt);
+}
+
+TEST_F(ProjectIo, ExportedReportAndForeignFilesAreRefused) {
+    const fs::path report = file("report.json", R"({"report_version": "1.0", "sources": []})");
+    const fs::path empty = file("empty.trwc", "");
+    const fs::path other = file("other.json", R"({"hello": "world"})");
+
+    auto [out, err] = load(report);
+    const std::string refusal = "Cannot load file: " + report.string() +
+                                "\n\nThis appears to be an exported report file, not a configuration file.\n\n"
+                                "To load a configuration, please select a .trwc file or a configuration .json file.";
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, refusal + "\n");
+    EXPECT_EQ(user.fakes().calls().back(),
+              (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
+
+    for (const auto& path : {empty, other}) {
+        std::tie(out, err) = load(path);
+        EXPECT_EQ(err, "Failed to load configuration: " + path.string() +
+                           "\n\nThe file does not appear to be a valid Tarrow configuration file.\n\n"
+                           "Please ensure the file was created by Varno | Tarrow.\n");
+    }
+    EXPECT_EQ(app.current_file, std::nullopt);
+    EXPECT_FALSE(fs::exists(user.settings_file()));
+}
+
+TEST_F(ProjectIo, LoadsTheCurrentFormat) {
+    app.modified = true;
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    const auto [out, err] = load(path);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "Loaded new format configuration: Studio B\n");
+    EXPECT_EQ(app.config_header.name, "Studio B");
+    EXPECT_EQ(app.config_header.author, "Kim");
+    EXPECT_EQ(app.config_header.created_at, "2024-03-01T10:00:00+00:00");
+    EXPECT_NE(app.config_header.modified_at, "2024-03-02T10:00:00+00:00");
+    ASSERT_EQ(app.madi_channels.size(), 1u);
+    ASSERT_EQ(app.dante_channels.size(), 1u);
+    EXPECT_EQ(app.current_file, path);
+    EXPECT_EQ(app.recent_files, std::vector<fs::path>{path});
+    EXPECT_FALSE(app.modified);
+    EXPECT_TRUE(user.fakes().calls().empty());
+}
+
+TEST_F(ProjectIo, LoadsAndConvertsTheLegacyFormat) {
+    app.modified = true;
+    const fs::path path = file("old.trwc", kLegacyFile);
+    const auto [out, err] = load(path);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "Loaded and converted legacy format configuration: Old Truck\n");
+    EXPECT_EQ(app.config_header.author, "Lee");
+    EXPECT_EQ(app.current_file, path);
+    EXPECT_FALSE(app.modified);
+}
+
+TEST_F(ProjectIo, ABrokenCurrentFormatFileIsNeverReadAsLegacy) {
+    // Valid as legacy (which skips unknown keys), but the Dante list of this
+    // current-format file is damaged: reading it as legacy would drop it.
+    const fs::path path = file("damaged.trwc", R"({
+  "name": "Damaged", "version": "2.1",
+  "madi_channels": [], "aes_channels": [], "sdi_channels": [],
+  "dante_channels": [{"major": "one", "index": 1, "muted": false, "description": ""}],
+  "created_at": "", "modified_at": ""
+})");
+    ASSERT_TRUE(read_routing_configuration(read_text(path)));
+    const auto [out, err] = load(path);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err.rfind("Failed to load configuration: " + path.string(), 0), 0u) << err;
+    EXPECT_EQ(app.config_header.name, "New Configuration");
+}
+
+TEST_F(ProjectIo, AFailedLoadKeepsTheOpenConfiguration) {
+    const fs::path good = file("studio.trwc", kCurrentFile);
+    load(good);
+    app.modified = true;
+    load(file("broken.trwc", "{"));
+    EXPECT_EQ(app.config_header.name, "Studio B");
+    EXPECT_EQ(app.current_file, good);
+    EXPECT_TRUE(app.modified);
+    load(good);
+    EXPECT_EQ(app.recent_files, std::vector<fs::path>{good});
+}
+
+TEST_F(ProjectIo, SavingANewConfigurationAsksForANameFirst) {
+    app.current_file = dir / "from_disk.trwc";
+    const auto [out, err] = captured([&] { save_configuration(app); });
+    EXPECT_TRUE(app.rename_open);
+    EXPECT_EQ(app.name_input, "New Configuration");
+    EXPECT_EQ(out + err, "");
+    EXPECT_FALSE(fs::exists(dir / "from_disk.trwc"));
+    EXPECT_TRUE(user.fakes().calls().empty());
+}
+
+TEST_F(ProjectIo, SaveWithoutNameUsesAudioConfiguration) {
+    app.config_header.name = "";
+    app.modified = true;
+    const fs::path target = dir / "chosen.trwc";
+    user.fakes().answer(target.string());
+    const auto [out, err] = captured([&] { save_configuration(app); });
+    EXPECT_EQ(out, "Configuration saved successfully\n");
+    EXPECT_EQ(err, "");
+
+    const auto calls = user.fakes().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].back(), "--filename=Audio Configuration.trwc");
+    auto saved = json_from_str_new_audio_configuration(read_text(target));
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(saved->name, "Audio Configuration");
+    EXPECT_EQ(saved->version, "2.1");
+    EXPECT_EQ(app.config_header.name, "");
+    EXPECT_EQ(app.current_file, target);
+    EXPECT_FALSE(app.modified);
+    EXPECT_EQ(app.recent_files.front(), target);
+}
+
+TEST_F(ProjectIo, SaveWritesTheCurrentFileWithoutADialog) {
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    ::chmod(path.c_str(), 0640);
+    load(path);
+    app.modified = true;
+    const auto [out, err] = captured([&] { save_configuration(app); });
+    EXPECT_EQ(out, "Configuration saved successfully\n");
+    EXPECT_TRUE(user.fakes().calls().empty());
+    EXPECT_FALSE(app.modified);
+
+    auto saved = json_from_str_new_audio_configuration(read_text(path));
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(saved->created_at, "2024-03-01T10:00:00+00:00");
+    EXPECT_EQ(saved->dante_channels.size(), 1u);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(ProjectIo, SaveAsStartsAtTheCurrentFileAndCancelWritesNothing) {
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    load(path);
+    const std::string before = read_text(path);
+    const auto [out, err] = captured([&] { save_configuration_as(app, std::nullopt); });
+    EXPECT_EQ(out + err, "");
+    const auto calls = user.fakes().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (Args{kZenity, "--file-selection", "--save", "--confirm-overwrite",
+                              "--file-filter=Tarrow Configuration | *.trwc", "--file-filter=JSON files | *.json",
+                              "--file-filter=All files | *", "--filename=" + path.string()}));
+    EXPECT_EQ(read_text(path), before);
+}
+
+TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    load(path);
+    app.modified = true;
+
+    // A full disk while writing the current file: the saved text is far
+    // longer than the room left.
+    app.madi_channels.resize(300);
+    const auto [out, err] = testing::with_file_size_limit(4096, [&] { return captured([&] { save_configuration(app); }); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Failed to save configuration: File too large\n");
+    EXPECT_EQ(read_text(path), kCurrentFile);
+    EXPECT_TRUE(app.modified);
+    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+                                                 "--text=Failed to save configuration: File too large", "--no-markup"}));
+
+    // A folder in the way of the chosen target.
+    fs::create_directory(dir / "folder.trwc");
+    captured([&] { save_configuration_as(app, dir / "folder.trwc"); });
+    EXPECT_EQ(app.current_file, path);
+    EXPECT_TRUE(app.modified);
+}
+
+TEST_F(ProjectIo, AutoSave) {
+    // Without a file: nothing at all.
+    app.config_header.name = "Unsaved";
+    auto [out, err] = captured([&] { auto_save(app); });
+    EXPECT_EQ(out + err, "");
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    // With a file: rewritten silently; the modified flag and recent files stay.
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    load(path);
+    app.recent_files.clear();
+    app.modified = true;
+    app.config_header.author = "Changed";
+    std::tie(out, err) = captured([&] { auto_save(app); });
+    EXPECT_EQ(out + err, "");
+    EXPECT_TRUE(app.modified);
+    EXPECT_TRUE(app.recent_files.empty());
+    EXPECT_NE(read_text(path).find("\"author\": \"Changed\""), std::string::npos);
+
+    // A failed auto-save is printed and leaves the configuration unsaved.
+    app.modified = false;
+    fs::remove(path);
+    fs::create_directory(path);
+    std::tie(out, err) = captured([&] { auto_save(app); });
+    EXPECT_EQ(err, "Auto-save failed: Is a directory\n");
+    EXPECT_TRUE(app.modified);
+    EXPECT_EQ(app.current_file, path);
+}
+
+}  // namespace
+}  // namespace tarrow

@@ -1,0 +1,76 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/open_external.h"
+#include "../support/test_env.h"
+
+namespace tarrow {
+namespace {
+
+using testing::FakePrograms;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+TEST(RunProcess, CapturesBothStreamsAndTheExitStatus) {
+    auto result = run_process({"sh", "-c", "echo out; echo err >&2; exit 3"});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->out, "out\n");
+    EXPECT_EQ(result->err, "err\n");
+    EXPECT_EQ(result->exit_code, 3);
+}
+
+TEST(RunProcess, PassesArgumentsVerbatim) {
+    auto result = run_process({"printf", "%s|", "a b", "$HOME", ";rm -rf x", "`id`", ""});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->out, "a b|$HOME|;rm -rf x|`id`||");
+}
+
+TEST(RunProcess, LargeOutputOnBothStreamsDoesNotStall) {
+    auto result = run_process({"sh", "-c", "head -c 300000 /dev/zero; head -c 300000 /dev/zero >&2"});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->out.size(), 300000u);
+    EXPECT_EQ(result->err.size(), 300000u);
+}
+
+TEST(RunProcess, MissingProgramIsAnError) {
+    auto result = run_process({"tarrow-no-such-program"});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "program not found: tarrow-no-such-program");
+}
+
+TEST(FindProgram, LooksAtPathNowAndSkipsRelativeEntries) {
+    FakePrograms fakes;
+    fakes.install("zenity");
+    EXPECT_EQ(find_program("zenity"), fakes.dir() / "zenity");
+
+    TempDir cwd_dir;
+    ScopedEnv path("PATH", ".:relative:" + cwd_dir.path().string());
+    EXPECT_EQ(find_program("zenity"), std::nullopt);
+    EXPECT_EQ(find_program("sh"), std::nullopt);
+}
+
+TEST(OpenWithDefaultApp, RunsXdgOpenAndReportsItsFailure) {
+    FakePrograms fakes(false);
+    fakes.install("xdg-open");
+    fakes.answer("ok");
+    EXPECT_TRUE(open_with_default_app("https://example.com/a b"));
+    EXPECT_TRUE(open_with_default_app("-report.html"));
+    fakes.cancel();
+    auto failed = open_with_default_app("/tmp/report.html");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "xdg-open failed with status 1");
+
+    const auto calls = fakes.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", "https://example.com/a b"}));
+    EXPECT_EQ(calls[1], (std::vector<std::string>{"xdg-open", "./-report.html"}));
+}
+
+TEST(OpenWithDefaultApp, MissingXdgOpenIsAnError) {
+    FakePrograms empty(false);
+    EXPECT_FALSE(open_with_default_app("/tmp/report.html"));
+}
+
+}  // namespace
+}  // namespace tarrow

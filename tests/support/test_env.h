@@ -1,0 +1,178 @@
+#pragma once
+// Test helpers: temporary folders, scoped environment variables and fake
+// desktop programs (zenity, xdg-open) that record their arguments instead of
+// opening anything, so no test can ever block on a real dialog.
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarrow::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tarrow-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        // Give back write rights that a test took away, then remove all.
+        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// Sets (or with nullopt unsets) a variable and restores it at scope end.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
+        if (const char* old = ::getenv(name_.c_str())) old_ = old;
+        if (value) ::setenv(name_.c_str(), value->c_str(), 1);
+        else ::unsetenv(name_.c_str());
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+        else ::unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A folder of fake programs placed first on PATH (followed only by the
+// system folders, unless `with_system` is false). Each fake appends its
+// arguments, NUL-separated and closed by a "\x01" entry, to one log file;
+// it prints $FAKE_ANSWER and exits 0 when that is set, else exits
+// $FAKE_STATUS (default 1, a cancel).
+class FakePrograms {
+public:
+    explicit FakePrograms(bool with_system = true)
+        : path_env_("PATH", (dir_.path()).string() + (with_system ? ":/usr/bin:/bin" : "")),
+          log_env_("FAKE_LOG", (dir_ / "calls.log").string()),
+          answer_env_("FAKE_ANSWER", std::nullopt),
+          status_env_("FAKE_STATUS", std::nullopt) {}
+
+    void install(const std::string& name) {
+        const fs::path script = dir_ / name;
+        write_text(script,
+                   "#!/bin/sh\n"
+                   "printf '%s\\0' \"$0\" >> \"$FAKE_LOG\"\n"
+                   "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$FAKE_LOG\"; done\n"
+                   "printf '\\001\\0' >> \"$FAKE_LOG\"\n"
+                   "if [ -n \"$FAKE_ANSWER\" ]; then printf '%s\\n' \"$FAKE_ANSWER\"; exit 0; fi\n"
+                   "exit \"${FAKE_STATUS:-1}\"\n");
+        ::chmod(script.c_str(), 0755);
+    }
+
+    void answer(const std::string& text) { ::setenv("FAKE_ANSWER", text.c_str(), 1); }
+    void cancel() { ::unsetenv("FAKE_ANSWER"); }
+
+    // One entry per call: the program's name, then its arguments.
+    std::vector<std::vector<std::string>> calls() const {
+        std::vector<std::vector<std::string>> out;
+        const std::string log = read_text(dir_ / "calls.log");
+        std::vector<std::string> current;
+        size_t start = 0;
+        while (start < log.size()) {
+            const size_t end = log.find('\0', start);
+            const std::string item = log.substr(start, end - start);
+            start = end == std::string::npos ? log.size() : end + 1;
+            if (item == "\x01") {
+                out.push_back(std::move(current));
+                current.clear();
+            } else if (current.empty()) {
+                current.push_back(fs::path(item).filename().string());
+            } else {
+                current.push_back(item);
+            }
+        }
+        return out;
+    }
+
+    const fs::path& dir() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    ScopedEnv path_env_;
+    ScopedEnv log_env_;
+    ScopedEnv answer_env_;
+    ScopedEnv status_env_;
+};
+
+// Runs `action` with a file-size limit: writes beyond `limit` bytes fail
+// part-way, as they would on a full disk. The limit holds for every file the
+// process and its children write meanwhile (captured output, logs), so it
+// must leave room for those.
+template <class Action>
+auto with_file_size_limit(rlim_t limit, Action action) {
+    struct rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto result = action();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::signal(SIGXFSZ, old_handler);
+    return result;
+}
+
+// A user of its own: settings go to a temporary config folder and a fake
+// zenity (cancelling every dialog unless told otherwise) stands first on PATH.
+class IsolatedUser {
+public:
+    IsolatedUser()
+        : xdg_("XDG_CONFIG_HOME", (home_ / "config").string()), home_env_("HOME", home_.path().string()) {
+        fakes_.install("zenity");
+    }
+
+    fs::path settings_file() const { return home_ / "config" / "tarrow" / "settings.json"; }
+    const fs::path& home() const { return home_.path(); }
+    FakePrograms& fakes() { return fakes_; }
+
+private:
+    TempDir home_;
+    ScopedEnv xdg_;
+    ScopedEnv home_env_;
+    FakePrograms fakes_;
+};
+
+}  // namespace tarrow::testing
