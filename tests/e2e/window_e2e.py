@@ -124,6 +124,15 @@ def xdotool(env, *args, timeout=30):
     return result.stdout
 
 
+def press(env, window, combination):
+    """Holds the keys for a while: the toolkit reads the keys' state once per
+    frame, so a press and release within one frame would go unseen."""
+    xdotool(env, "keydown", "--window", window, combination)
+    time.sleep(0.3)
+    # The window may be gone by now (Ctrl+Q): the release has nowhere to go.
+    subprocess.run(["xdotool", "keyup", "--window", window, combination], env=env, capture_output=True, timeout=30)
+
+
 def check_no_display(binary, env):
     result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
     if result.returncode != 1:
@@ -136,6 +145,11 @@ def check_no_display(binary, env):
 def check_window(binary, env, project, root, shot_dir):
     xvfb, display = start_display()
     env = dict(env, DISPLAY=display)
+    # The OpenGL driver that the window system loads and unloads again leaves
+    # a few hundred bytes the leak checker can no longer attribute to any
+    # code, which would turn a clean exit into status 1 in a sanitized build.
+    # The program's own code is leak-checked by the unit tests.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
     out_path = os.path.join(root, "stdout.txt")
     err_path = os.path.join(root, "stderr.txt")
     program = None
@@ -156,19 +170,27 @@ def check_window(binary, env, project, root, shot_dir):
             fail("no line %r%s" % (expected_line, show_output()))
 
         xdotool(env, "windowfocus", "--sync", window)
-        # Let a few frames run so that the loaded configuration is on screen.
-        time.sleep(2)
 
+        # The first frames may take a while on a software renderer: take
+        # screenshots until the window shows its contents.
         os.makedirs(shot_dir, exist_ok=True)
         shot = os.path.join(shot_dir, "window.png")
-        subprocess.run(["import", "-display", display, "-window", "root", shot], env=env, check=True, timeout=60)
-        colours = subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True, text=True,
-                                 check=True, timeout=60).stdout.strip()
-        if int(colours) < 8:
-            fail("the window shows %s colour(s) only; screenshot %s" % (colours, shot))
-        print("screenshot %s: %s colours" % (shot, colours), flush=True)
+        colours = 0
 
-        xdotool(env, "key", "--window", window, "ctrl+s")
+        def window_drawn():
+            nonlocal colours
+            subprocess.run(["import", "-display", display, "-window", "root", shot], env=env, check=True,
+                           timeout=60)
+            colours = int(subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True,
+                                         text=True, check=True, timeout=60).stdout.strip())
+            return colours >= 8 or program.poll() is not None
+
+        wait_for(window_drawn, 60)
+        if colours < 8:
+            fail("the window shows %d colour(s) only; screenshot %s%s" % (colours, shot, show_output()))
+        print("screenshot %s: %d colours" % (shot, colours), flush=True)
+
+        press(env, window, "ctrl+s")
         wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
                  or program.poll() is not None, 30)
         saved = read_json(project)
@@ -181,7 +203,7 @@ def check_window(binary, env, project, root, shot_dir):
                 fail("the saved file is not in the program's layout")
         print("saved: modified_at " + saved["modified_at"], flush=True)
 
-        xdotool(env, "key", "--window", window, "ctrl+q")
+        press(env, window, "ctrl+q")
         try:
             status = program.wait(timeout=30)
         except subprocess.TimeoutExpired:

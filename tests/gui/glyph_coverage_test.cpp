@@ -114,8 +114,10 @@ TEST_F(FontsLoaded, EveryTextOfTheProgramHasRealGlyphs) {
             ASSERT_TRUE(shown) << "screen_text broke the UTF-8 of " << literal.bytes;
             for (char32_t cp : *shown) {
                 if (cp < 0x20 || cp == 0x7F) continue;  // line breaks and tabs are layout, not glyphs
-                // U+FFFD is what screen_text() shows for a character it has no glyph for.
-                if (cp != 0xFFFD && drawable(fonts().text, cp)) continue;
+                // U+FFFD is what screen_text() shows for a character it has
+                // no glyph for; only a text that holds it itself may show it.
+                const bool replaced = cp == 0xFFFD && literal.bytes.find("\uFFFD") == std::string::npos;
+                if (!replaced && drawable(fonts().text, cp)) continue;
                 missing.push_back(std::filesystem::relative(entry.path(), src).string() + ":" +
                                   std::to_string(literal.line) + ": " + hex(cp) + " in \"" + literal.bytes + "\"");
             }
