@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/close_requests.h"
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/startup.h"
@@ -73,9 +74,9 @@ std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
 }
 
 void run_frames(GLFWwindow* window, tarrow::App& app) {
-    bool close_next_frame = false;
+    tarrow::CloseRequests close_requests;
     for (;;) {
-        if (g_frames_to_run > 0 || close_next_frame) {
+        if (g_frames_to_run > 0 || close_requests.deliver_next_frame) {
             glfwPollEvents();
             g_frames_to_run = std::max(0, g_frames_to_run - 1);
         } else {
@@ -84,15 +85,11 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
 
         tarrow::FrameContext ctx;
         ctx.now = std::chrono::steady_clock::now();
-        if (glfwWindowShouldClose(window)) {
-            // The frame decides whether the close goes through.
-            glfwSetWindowShouldClose(window, GLFW_FALSE);
-            ctx.close_requested = true;
-        }
-        if (close_next_frame) {
-            ctx.close_requested = true;
-            close_next_frame = false;
-        }
+        // The frame decides whether a close goes through, so the window's
+        // own flag is taken back at once.
+        const bool window_asked = glfwWindowShouldClose(window);
+        glfwSetWindowShouldClose(window, GLFW_FALSE);
+        ctx.close_requested = tarrow::close_requested_this_frame(close_requests, window_asked);
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -110,8 +107,7 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window);
 
-        if (ctx.close_requested && !ctx.cancel_close) return;
-        if (ctx.send_close) close_next_frame = true;
+        if (tarrow::window_closes_after_frame(close_requests, ctx)) return;
     }
 }
 
