@@ -118,8 +118,10 @@ TEST_F(FontsLoaded, EveryTextOfTheProgramHasRealGlyphs) {
                 // no glyph for; only a text that holds it itself may show it.
                 const bool replaced = cp == 0xFFFD && literal.bytes.find("\uFFFD") == std::string::npos;
                 if (!replaced && drawable(fonts().text, cp)) continue;
-                missing.push_back(std::filesystem::relative(entry.path(), src).string() + ":" +
-                                  std::to_string(literal.line) + ": " + hex(cp) + " in \"" + literal.bytes + "\"");
+                std::ostringstream where;
+                where << std::filesystem::relative(entry.path(), src).string() << ':' << literal.line << ": "
+                      << hex(cp) << " in \"" << literal.bytes << '"';
+                missing.push_back(where.str());
             }
         }
     }

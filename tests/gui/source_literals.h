@@ -165,7 +165,10 @@ inline std::vector<SourceLiteral> string_literals(std::string_view src) {
         SourceLiteral literal{line, {}};
         if (!prefix.empty() && prefix.back() == 'R') {
             const size_t open = src.find('(', i);
-            const std::string delimiter = ")" + std::string(src.substr(i + 1, open - i - 1)) + "\"";
+            if (open == std::string_view::npos) break;  // not a raw string after all: end of the text
+            std::string delimiter(1, ')');
+            delimiter.append(src.substr(i + 1, open - i - 1));
+            delimiter.push_back('"');
             const size_t close = src.find(delimiter, open);
             const size_t end = close == std::string_view::npos ? src.size() : close;
             literal.bytes = std::string(src.substr(open + 1, end - open - 1));
