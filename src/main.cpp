@@ -1,2 +1,175 @@
-// Start-up: the window arrives with the program shell.
-int main() { return 0; }
+// The program's entry point: one window, the GUI toolkit on OpenGL 3 and the
+// frame loop around app_update().
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+#include <spdlog/cfg/env.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/close_requests.h"
+#include "app/fonts.h"
+#include "app/frame.h"
+#include "app/startup.h"
+#include "app/window_icon.h"
+#include "platform/app_identity.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Varno | Tarrow - Audio to Video Layout Designer for Broadcast and Record";
+constexpr int kWindowWidth = 1600;
+constexpr int kWindowHeight = 900;
+constexpr int kMinWindowWidth = 1400;
+constexpr int kMinWindowHeight = 700;
+constexpr const char* kGlslVersion = "#version 130";
+
+// An idle window sleeps in the event wait, but wakes at least this often so
+// that time-based state (the status message's expiry) is seen.
+constexpr double kIdleWakeSeconds = 0.25;
+// After input, the toolkit needs a few more frames to settle its layout
+// (windows sizing to their contents, popups appearing) without more input.
+constexpr int kFramesAfterInput = 3;
+
+std::string g_glfw_error;
+int g_frames_to_run = kFramesAfterInput;
+
+void on_glfw_error(int code, const char* description) {
+    g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
+                   std::to_string(code) + ")";
+    spdlog::debug("GLFW: {}", g_glfw_error);
+}
+
+void wake_for_frames() { g_frames_to_run = kFramesAfterInput; }
+
+// Input callbacks installed before the toolkit's backend, which chains to
+// them: they only keep the loop running for the next few frames.
+void install_wake_callbacks(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { wake_for_frames(); });
+    glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
+    glfwSetKeyCallback(window, [](GLFWwindow*, int, int, int, int) { wake_for_frames(); });
+    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { wake_for_frames(); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { wake_for_frames(); });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { wake_for_frames(); });
+}
+
+int fail(const std::string& reason) {
+    std::cerr << "Error: " << reason << std::endl;
+    return 1;
+}
+
+// Fonts first: the App's start-up copies the toolkit's style and may show
+// messages, which need the fonts in place.
+std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
+    tarrow::load_fonts(io);
+    return tarrow::app_new();
+}
+
+void run_frames(GLFWwindow* window, tarrow::App& app) {
+    tarrow::CloseRequests close_requests;
+    for (;;) {
+        if (g_frames_to_run > 0 || close_requests.deliver_next_frame) {
+            glfwPollEvents();
+            g_frames_to_run = std::max(0, g_frames_to_run - 1);
+        } else {
+            glfwWaitEventsTimeout(kIdleWakeSeconds);
+        }
+
+        tarrow::FrameContext ctx;
+        ctx.now = std::chrono::steady_clock::now();
+        // The frame decides whether a close goes through, so the window's
+        // own flag is taken back at once.
+        const bool window_asked = glfwWindowShouldClose(window);
+        glfwSetWindowShouldClose(window, GLFW_FALSE);
+        ctx.close_requested = tarrow::close_requested_this_frame(close_requests, window_asked);
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        tarrow::app_update(app, ctx);
+        ImGui::Render();
+
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        glViewport(0, 0, width, height);
+        const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+        glClearColor(bg.x, bg.y, bg.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window);
+
+        if (tarrow::window_closes_after_frame(close_requests, ctx)) return;
+    }
+}
+
+int run() {
+    glfwSetErrorCallback(on_glfw_error);
+    if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
+
+    tarrow::set_app_identity();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    GLFWwindow* window = glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+    if (!window) {
+        const std::string reason = g_glfw_error.empty() ? "cannot create the window" : g_glfw_error;
+        glfwTerminate();
+        return fail(reason);
+    }
+    glfwSetWindowSizeLimits(window, kMinWindowWidth, kMinWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+
+    tarrow::IconImage icon = tarrow::load_window_icon();
+    const GLFWimage icon_image{icon.width, icon.height, icon.rgba.data()};
+    glfwSetWindowIcon(window, 1, &icon_image);
+
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    install_wake_callbacks(window);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // The program writes no file of its own but the settings file.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+
+    int status = 0;
+    if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
+        status = fail("cannot attach the GUI toolkit to the window");
+    } else {
+        if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
+            status = fail("cannot initialise OpenGL 3 rendering");
+        } else {
+            std::unique_ptr<tarrow::App> app = create_app(io);
+            run_frames(window, *app);
+            app.reset();
+            ImGui_ImplOpenGL3_Shutdown();
+        }
+        ImGui_ImplGlfw_Shutdown();
+    }
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return status;
+}
+
+}  // namespace
+
+int main() {
+    spdlog::cfg::load_env_levels();
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    } catch (...) {
+        return fail("unexpected failure");
+    }
+}

@@ -1,0 +1,241 @@
+#!/usr/bin/python3
+"""End-to-end run of the real program in a virtual X display.
+
+Start-up reopens the last project named by the settings, Ctrl+S rewrites it
+in the current format, the window shows more than a flat colour, Ctrl+Q ends
+the program with status 0; without a display the program says why and ends
+with status 1.
+
+usage: window_e2e.py <tarrow binary> <folder for the screenshot>
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Varno | Tarrow"
+OLD_MODIFIED_AT = "2020-01-02T03:04:05+00:00"
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def wait_for(predicate, seconds):
+    """Polls until the predicate holds or the time is up; the caller checks."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and not predicate():
+        time.sleep(0.1)
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def read_json(path):
+    """The file's JSON value; {} while it is missing or half written."""
+    try:
+        return json.loads(read_text(path))
+    except ValueError:
+        return {}
+
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(value, f, indent=2)
+
+
+def make_home(root):
+    """A user folder of our own: settings naming a small project file, and
+    stand-ins for the desktop helpers so that no dialog can block the run."""
+    project = os.path.join(root, "projects", "studio.trwc")
+    write_json(project, {
+        "name": "E2E Studio",
+        "version": "2.1",
+        "author": "Test Engineer",
+        "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}],
+        "sdi_channels": [],
+        "created_at": "2020-01-01T00:00:00+00:00",
+        "modified_at": OLD_MODIFIED_AT,
+    })
+    config_home = os.path.join(root, "config")
+    write_json(os.path.join(config_home, "tarrow", "settings.json"), {
+        "recent_files": [project],
+        "last_opened_file": project,
+        "max_recent_files": 10,
+        "theme_mode": "System",
+        "default_author": "",
+    })
+    fake_bin = os.path.join(root, "bin")
+    os.makedirs(fake_bin)
+    for tool in ("zenity", "xdg-open", "kdialog"):
+        path = os.path.join(fake_bin, tool)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(path, 0o755)
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+        env.pop(name, None)
+    env.update({
+        "HOME": os.path.join(root, "home"),
+        "XDG_CONFIG_HOME": config_home,
+        "PATH": fake_bin + ":/usr/bin:/bin",
+        "LIBGL_ALWAYS_SOFTWARE": "1",
+    })
+    os.makedirs(env["HOME"])
+    return project, env
+
+
+def start_display():
+    """Xvfb on a display number it picks itself (-displayfd)."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        xvfb.kill()
+        fail("Xvfb did not start")
+    return xvfb, ":" + number.strip().decode()
+
+
+def xdotool(env, *args, timeout=30):
+    result = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=timeout)
+    if result.returncode != 0:
+        fail("xdotool " + " ".join(args) + " failed: " + result.stderr.strip())
+    return result.stdout
+
+
+def press(env, window, combination):
+    """Holds the keys for a while: the toolkit reads the keys' state once per
+    frame, so a press and release within one frame would go unseen."""
+    xdotool(env, "keydown", "--window", window, combination)
+    time.sleep(0.3)
+    # The window may be gone by now (Ctrl+Q): the release has nowhere to go.
+    subprocess.run(["xdotool", "keyup", "--window", window, combination], env=env, capture_output=True, timeout=30)
+
+
+def check_no_display(binary, env):
+    result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
+    if result.returncode != 1:
+        fail("without a display the exit status is %d, not 1" % result.returncode)
+    if not result.stderr.startswith("Error: "):
+        fail("without a display standard error reads %r" % result.stderr[:200])
+    print("no display: exit 1 with " + result.stderr.splitlines()[0], flush=True)
+
+
+def check_window(binary, env, project, root, shot_dir):
+    xvfb, display = start_display()
+    env = dict(env, DISPLAY=display)
+    # The OpenGL driver that the window system loads and unloads again leaves
+    # a few hundred bytes the leak checker can no longer attribute to any
+    # code, which would turn a clean exit into status 1 in a sanitized build.
+    # The program's own code is leak-checked by the unit tests.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    out_path = os.path.join(root, "stdout.txt")
+    err_path = os.path.join(root, "stderr.txt")
+    program = None
+    try:
+        with open(out_path, "w") as out, open(err_path, "w") as err:
+            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+
+        def output():
+            return read_text(out_path)
+
+        def show_output():
+            return "\nstdout:\n" + output() + "\nstderr:\n" + read_text(err_path)
+
+        window = xdotool(env, "search", "--sync", "--name", TITLE, timeout=60).split()[0]
+        expected_line = "Auto-loading last configuration: " + project
+        wait_for(lambda: expected_line in output().splitlines() or program.poll() is not None, 30)
+        if expected_line not in output().splitlines():
+            fail("no line %r%s" % (expected_line, show_output()))
+
+        xdotool(env, "windowfocus", "--sync", window)
+
+        # The first frames may take a while on a software renderer: take
+        # screenshots until the window shows its contents.
+        os.makedirs(shot_dir, exist_ok=True)
+        shot = os.path.join(shot_dir, "window.png")
+        colours = 0
+
+        def window_drawn():
+            nonlocal colours
+            subprocess.run(["import", "-display", display, "-window", "root", shot], env=env, check=True,
+                           timeout=60)
+            colours = int(subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True,
+                                         text=True, check=True, timeout=60).stdout.strip())
+            return colours >= 8 or program.poll() is not None
+
+        wait_for(window_drawn, 60)
+        if colours < 8:
+            fail("the window shows %d colour(s) only; screenshot %s%s" % (colours, shot, show_output()))
+        print("screenshot %s: %d colours" % (shot, colours), flush=True)
+
+        press(env, window, "ctrl+s")
+        wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
+                 or program.poll() is not None, 30)
+        saved = read_json(project)
+        if saved.get("version") != "2.1" or not saved.get("modified_at") or saved["modified_at"] == OLD_MODIFIED_AT:
+            fail("the file was not rewritten in the current format: %r%s" % (saved, show_output()))
+        if saved.get("name") != "E2E Studio" or len(saved.get("madi_channels", [])) != 1:
+            fail("the saved file lost the configuration: %r" % saved)
+        with open(project, encoding="utf-8") as f:
+            if not f.read().startswith("{\n  \"name\": "):
+                fail("the saved file is not in the program's layout")
+        print("saved: modified_at " + saved["modified_at"], flush=True)
+
+        press(env, window, "ctrl+q")
+        try:
+            status = program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("Ctrl+Q did not end the program" + show_output())
+        if status != 0:
+            fail("exit status %d after Ctrl+Q%s" % (status, show_output()))
+        print("Ctrl+Q: exit 0", flush=True)
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: window_e2e.py <tarrow binary> <folder for the screenshot>")
+    binary = os.path.abspath(sys.argv[1])
+    shot_dir = os.path.abspath(sys.argv[2])
+    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
+    try:
+        project, env = make_home(root)
+        check_no_display(binary, env)
+        check_window(binary, env, project, root, shot_dir)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    print("1 passed, 0 failed", flush=True)
+
+
+if __name__ == "__main__":
+    main()
