@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "model/utf8.h"
+
 namespace tarrow::json {
 
 namespace {
@@ -18,31 +20,6 @@ constexpr std::array<uint8_t, 256> make_byte_classes() {
 }
 constexpr std::array<uint8_t, 256> kByteClass = make_byte_classes();
 
-// Length of the well-formed UTF-8 sequence at text[i] (no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0.
-size_t utf8_sequence_length(std::string_view text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    const size_t left = text.size() - i;
-    const auto continuation = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
-    if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && continuation(i + 1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !continuation(i + 1) || !continuation(i + 2)) return 0;
-        const unsigned char second = byte(i + 1);
-        if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
-        if (lead == 0xED && second >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 || !continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return 0;
-        const unsigned char second = byte(i + 1);
-        if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-        if (lead == 0xF4 && second >= 0x90) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
 }  // namespace
 
 bool append_escaped(std::string& out, std::string_view text) {
@@ -57,7 +34,8 @@ bool append_escaped(std::string& out, std::string_view text) {
             continue;
         }
         if (cls == 2) {
-            const size_t length = utf8_sequence_length(text, i);
+            char32_t cp;
+            const size_t length = decode_utf8(text, i, cp);
             if (length == 0) return false;
             i += length;
             continue;

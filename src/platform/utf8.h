@@ -1,14 +1,13 @@
 #pragma once
-// UTF-8 checks for texts that come from outside (files, paths).
+// Paths as UTF-8 text.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace tarrow {
+#include "model/utf8.h"
 
-// Strict check: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view bytes);
+namespace tarrow {
 
 // The path as UTF-8 text for messages: invalid sequences become U+FFFD.
 std::string display_path(const std::filesystem::path& path);
