@@ -48,15 +48,21 @@ bool looks_like_current_format(std::string_view text) {
     return false;
 }
 
+// Puts the eight lists of a read or converted configuration in place.
+template <class Configuration>
+void take_lists(App& app, Configuration& from) {
+    app.madi_channels = std::move(from.madi_channels);
+    app.dante_channels = std::move(from.dante_channels);
+    app.waves_channels = std::move(from.waves_channels);
+    app.milan_channels = std::move(from.milan_channels);
+    app.aes_channels = std::move(from.aes_channels);
+    app.embedded_channels = std::move(from.embedded_channels);
+    app.sdi_channels = std::move(from.sdi_channels);
+    app.video_groups = std::move(from.video_groups);
+}
+
 void take_current_format(App& app, NewAudioConfiguration&& file) {
-    app.madi_channels = std::move(file.madi_channels);
-    app.dante_channels = std::move(file.dante_channels);
-    app.waves_channels = std::move(file.waves_channels);
-    app.milan_channels = std::move(file.milan_channels);
-    app.aes_channels = std::move(file.aes_channels);
-    app.embedded_channels = std::move(file.embedded_channels);
-    app.sdi_channels = std::move(file.sdi_channels);
-    app.video_groups = std::move(file.video_groups);
+    take_lists(app, file);
     app.config_header.name = std::move(file.name);
     app.config_header.author = std::move(file.author);
     app.config_header.buzz_out_completed_by = std::move(file.buzz_out_completed_by);
@@ -67,14 +73,7 @@ void take_current_format(App& app, NewAudioConfiguration&& file) {
 
 void take_converted(App& app, ConvertedConfiguration&& converted) {
     app.config_header = std::move(converted.header);
-    app.madi_channels = std::move(converted.madi_channels);
-    app.dante_channels = std::move(converted.dante_channels);
-    app.waves_channels = std::move(converted.waves_channels);
-    app.milan_channels = std::move(converted.milan_channels);
-    app.aes_channels = std::move(converted.aes_channels);
-    app.embedded_channels = std::move(converted.embedded_channels);
-    app.sdi_channels = std::move(converted.sdi_channels);
-    app.video_groups = std::move(converted.video_groups);
+    take_lists(app, converted);
 }
 
 }  // namespace
