@@ -29,9 +29,6 @@ constexpr int kMinWindowWidth = 1400;
 constexpr int kMinWindowHeight = 700;
 constexpr const char* kGlslVersion = "#version 130";
 
-// An idle window sleeps in the event wait, but wakes at least this often so
-// that time-based state (the status message's expiry) is seen.
-constexpr double kIdleWakeSeconds = 0.25;
 // After input, the toolkit needs a few more frames to settle its layout
 // (windows sizing to their contents, popups appearing) without more input.
 constexpr int kFramesAfterInput = 3;
@@ -80,7 +77,9 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
             glfwPollEvents();
             g_frames_to_run = std::max(0, g_frames_to_run - 1);
         } else {
-            glfwWaitEventsTimeout(kIdleWakeSeconds);
+            // An idle window sleeps until input arrives: an expired status
+            // message or a worker's answer is picked up by the next frame.
+            glfwWaitEvents();
         }
 
         tarrow::FrameContext ctx;

@@ -43,7 +43,7 @@ void show_recent_files_menu(App& app) {
     const std::optional<std::filesystem::path> current = app.current_file;
     for (size_t i = 0; i < entries.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        if (ui::menu_item(recent_file_caption(entries[i], i, current))) open_recent_file(app, entries[i]);
+        if (ui::menu_item_outside_text(recent_file_caption(entries[i], i, current))) open_recent_file(app, entries[i]);
         ImGui::PopID();
     }
     if (!app.recent_files.empty()) {

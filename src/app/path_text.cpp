@@ -3,10 +3,19 @@
 namespace tarrow {
 
 std::optional<std::string> final_name_component(const std::filesystem::path& path) {
-    // "a/b/" has no final name, nor have "/" and "..".
-    const std::filesystem::path name = path.filename();
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    return name.native();
+    // Trailing separators and "." components do not count ("a/b/" and
+    // "a/b/." end in "b"); a path ending in ".." or at the root has no name.
+    std::optional<std::string> name;
+    for (const std::filesystem::path& part : path) {
+        const std::string& text = part.native();
+        if (text.empty() || text == ".") continue;
+        if (text == ".." || text == "/") {
+            name.reset();
+        } else {
+            name = text;
+        }
+    }
+    return name;
 }
 
 }  // namespace tarrow

@@ -37,7 +37,7 @@ void save_settings(const App& app) {
     AppSettings settings;
     settings.recent_files = app.recent_files;
     settings.last_opened_file = app.current_file;
-    settings.max_recent_files = static_cast<uint32_t>(kMaxRecentFiles);
+    settings.max_recent_files = kMaxRecentFiles;
     settings.theme_mode = app.theme_mode;
     settings.default_author = app.default_author;
 

@@ -16,7 +16,7 @@ namespace tarrow {
 struct AppSettings {
     std::vector<std::filesystem::path> recent_files;
     std::optional<std::filesystem::path> last_opened_file;
-    uint32_t max_recent_files = 0;
+    uint64_t max_recent_files = 0;  // read, never used: the list is always cut at 10
     ThemeMode theme_mode = ThemeMode::System;
     std::string default_author;
     bool operator==(const AppSettings&) const = default;

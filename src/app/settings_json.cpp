@@ -41,7 +41,7 @@ bool read_settings(json::Reader& r, json::Value v, AppSettings& out) {
         switch (field) {
             case 0: return json::read_list(r, value, out.recent_files, read_path);
             case 1: return read_optional_path(r, value, out.last_opened_file);
-            case 2: return json::read_u32(r, value, out.max_recent_files);
+            case 2: return json::read_u64(r, value, out.max_recent_files);
             case 3: {
                 size_t index = 0;
                 if (!json::read_unit_variant(r, value, kThemeNames, 3, "ThemeMode", index)) return false;

@@ -93,6 +93,17 @@ bool menu_item(std::string_view caption, std::string_view shortcut) {
     return clicked;
 }
 
+bool menu_item_outside_text(std::string_view text) {
+    const std::string s = shown(text);
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    // A selectable in a menu closes the menu when clicked, like a menu item.
+    const bool clicked = ImGui::Selectable("##entry", false, ImGuiSelectableFlags_SelectOnRelease, ImVec2(size.x, 0));
+    ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), s.data(), s.data() + s.size());
+    record_last_item(DrawnKind::MenuItem, text);
+    return clicked;
+}
+
 bool begin_menu(std::string_view caption) {
     // An open menu begins its popup window inside the call, so the caption's
     // rect is taken before it.

@@ -46,6 +46,10 @@ void hover_text(std::string_view text);
 
 bool button(std::string_view caption);
 bool menu_item(std::string_view caption, std::string_view shortcut = {});
+// A menu entry whose caption is outside text (a file name): the text is
+// drawn as it is and takes no part in the entry's identifier, so "##" in a
+// name neither hides part of it nor changes the id. Push an id first.
+bool menu_item_outside_text(std::string_view text);
 bool begin_menu(std::string_view caption);
 
 // Thin vertical line between items of a row.

@@ -57,6 +57,8 @@ TEST(SettingsJson, ReadsTheAcceptedForms) {
         {R"([["/a"],null])", {{"/a"}, std::nullopt, 0, ThemeMode::System, ""}},
         {R"([[],"/z",10,"System","w"])", {{}, std::filesystem::path("/z"), 10, ThemeMode::System, "w"}},
         {"{\"recent_files\":[]}\n  ", {}},
+        // The value is never used, so any unsigned integer is accepted.
+        {R"({"recent_files":[],"max_recent_files":5000000000})", {{}, std::nullopt, 5000000000u, ThemeMode::System, ""}},
     };
     for (const Case& c : cases) {
         auto result = read_app_settings(c.text);

@@ -80,6 +80,8 @@ TEST(StatusLine, ItemTexts) {
     EXPECT_EQ(author_item_text(app), "Author: (not set)");
     EXPECT_EQ(file_item_text(app), "New file");
     app.current_file = "/projects/";
+    EXPECT_EQ(file_item_text(app), "File: projects") << "a trailing separator does not count";
+    app.current_file = "/projects/..";
     EXPECT_EQ(file_item_text(app), std::nullopt) << "no final name, no item";
     app.current_file = std::filesystem::path("/projects/caf\xE9.trwc");
     EXPECT_EQ(file_item_text(app), "File: caf\xEF\xBF\xBD.trwc") << "bytes that are not text are replaced";
@@ -108,6 +110,10 @@ TEST(RecentFiles, Captions) {
         {"/p/b.trwc", 0, "b.trwc"},
         {"/p/\xFF\xFE.trwc", 1, "Unknown"},
         {"/", 1, "Unknown"},
+        {"/p/b/", 1, "b"},  // trailing separators and "." do not count
+        {"/p/b/.", 1, "b"},
+        {"/p/b/..", 1, "Unknown"},
+        {"/p/Studio ##A.trwc", 1, "Studio ##A.trwc"},
     };
     for (const Case& c : cases) EXPECT_EQ(recent_file_caption(c.entry, c.position, current), c.expected) << c.entry;
     EXPECT_EQ(recent_file_caption("/p/a.trwc", 0, std::nullopt), "a.trwc");
