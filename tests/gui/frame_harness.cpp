@@ -56,13 +56,12 @@ FrameContext FrameHarness::frame() {
     recorder_.items.clear();
     FrameContext ctx;
     ctx.now = now;
-    ctx.close_requested = close_pending_;
-    close_pending_ = false;
+    ctx.close_requested = close_requested_this_frame(close_requests_, window_asked_to_close_);
+    window_asked_to_close_ = false;
     ImGui::NewFrame();
     app_update(app, ctx);
     ImGui::Render();
-    if (ctx.close_requested && !ctx.cancel_close) closed_ = true;
-    if (ctx.send_close) close_pending_ = true;
+    if (window_closes_after_frame(close_requests_, ctx)) closed_ = true;
     return ctx;
 }
 

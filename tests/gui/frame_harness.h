@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/close_requests.h"
 #include "app/frame.h"
 #include "app/widgets.h"
 
@@ -48,7 +49,7 @@ public:
     void advance(std::chrono::milliseconds by) { now += by; }
 
     // An operating-system close request (title-bar button) for the next frame.
-    void request_close() { close_pending_ = true; }
+    void request_close() { window_asked_to_close_ = true; }
     bool window_closed() const { return closed_; }
 
     // Keys: a press holds the key for one frame, then lets it go (modifiers
@@ -81,7 +82,9 @@ public:
 private:
     ImGuiContext* context_ = nullptr;
     UiRecorder recorder_;
-    bool close_pending_ = false;
+    // The window side of closing, the same as the real window uses.
+    bool window_asked_to_close_ = false;
+    CloseRequests close_requests_;
     bool closed_ = false;
 };
 
