@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "source_key.h"
+
 namespace tarrow {
 
 const char* kind_word(SourceKind kind) {
@@ -135,8 +137,6 @@ std::string audio_source_short_label(const AudioSource& source) {
     return {};
 }
 
-bool same_source(const AudioSource& a, const AudioSource& b) {
-    return a.index() == b.index() && audio_source_short_label(a) == audio_source_short_label(b);
-}
+bool same_source(const AudioSource& a, const AudioSource& b) { return source_key(a) == source_key(b); }
 
 }  // namespace tarrow

@@ -1,5 +1,9 @@
 #include "model/labels.h"
 
+#include <unordered_set>
+
+#include "model/source_key.h"
+
 #include <gtest/gtest.h>
 
 namespace tarrow {
@@ -54,6 +58,41 @@ TEST(Labels, IdentityIsKindAndShortLabel) {
     EXPECT_FALSE(same_source(AudioSource{DanteChannel{1, 1, false, ""}}, AudioSource{WavesChannel{1, 1, false, ""}}));
     EXPECT_FALSE(same_source(AudioSource{EmbeddedChannel{1, 10, 8, false, "", ""}},
                              AudioSource{EmbeddedChannel{11, 0, 8, false, "", ""}}));
+}
+
+
+// The packed key and the label text must agree on identity for every pair,
+// including unusual sides a file may hold and numbers whose digits could run
+// together in the text.
+TEST(Labels, SourceKeyAgreesWithKindAndShortLabel) {
+    const AudioSource sources[] = {
+        MadiChannel{1, 1, "", false, ""},      MadiChannel{1, 1, "L", false, ""},
+        MadiChannel{1, 1, "R", true, "x"},     MadiChannel{1, 1, "L ", false, ""},
+        MadiChannel{11, 1, "", false, ""},     MadiChannel{1, 11, "", false, ""},
+        MadiChannel{1, 101, "", false, ""},    MadiChannel{11, 1, "", false, ""},
+        DanteChannel{1, 1, false, ""},         DanteChannel{1, 1, true, "d"},
+        WavesChannel{1, 1, false, ""},         MilanChannel{1, 1, false, ""},
+        MilanChannel{4294967295u, 0, false, ""},
+        AesChannel{1, "L", false, ""},         AesChannel{1, "", false, ""},
+        AesChannel{1, "R", false, ""},         AesChannel{10, "L", false, ""},
+        EmbeddedChannel{1, 10, 8, false, "", ""}, EmbeddedChannel{11, 0, 8, false, "", ""},
+        EmbeddedChannel{1, 10, 16, true, "e", "Cam"}, EmbeddedChannel{1, 1, 8, false, "", ""},
+    };
+    std::unordered_set<SourceKey, SourceKeyHash> keys;
+    std::unordered_set<std::string> labels;
+    for (const AudioSource& a : sources) {
+        keys.insert(source_key(a));
+        labels.insert(std::string(kind_word(source_kind(a))) + "|" + audio_source_short_label(a));
+        for (const AudioSource& b : sources) {
+            const bool by_label = a.index() == b.index() && audio_source_short_label(a) == audio_source_short_label(b);
+            EXPECT_EQ(source_key(a) == source_key(b), by_label)
+                << audio_source_short_label(a) << " / " << audio_source_short_label(b);
+            if (by_label) {
+                EXPECT_EQ(SourceKeyHash{}(source_key(a)), SourceKeyHash{}(source_key(b)));
+            }
+        }
+    }
+    EXPECT_EQ(keys.size(), labels.size());
 }
 
 }  // namespace
