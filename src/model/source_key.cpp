@@ -16,6 +16,10 @@ SourceKey source_key(const AudioSource& source) {
     return std::visit([](const auto& c) { return source_key(c); }, source);
 }
 
+SourceNumbers source_numbers(const AudioSource& source) {
+    return std::visit([](const auto& c) { return source_numbers(c); }, source);
+}
+
 size_t SourceKeyHash::operator()(const SourceKey& key) const noexcept {
     // 64-bit mix of the packed numbers; the side is almost always "", "L" or "R".
     uint64_t h = (uint64_t{key.first} << 32 | key.second) * 0x9E3779B97F4A7C15ull;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "records.h"
 
@@ -31,6 +32,28 @@ SourceKey source_key(const EmbeddedChannel& c);
 
 struct SourceKeyHash {
     size_t operator()(const SourceKey& key) const noexcept;
+};
+
+// The numbers by which a copy is found among its kind's records where the
+// numbers, not the label, decide (the routing check's ignore test, the
+// reports): the key plus, for embedded sources, the group size.
+struct SourceNumbers {
+    SourceKey key;
+    uint32_t group_size = 0;
+    bool operator==(const SourceNumbers&) const = default;
+};
+
+template <class Record>
+SourceNumbers source_numbers(const Record& c) {
+    if constexpr (std::is_same_v<Record, EmbeddedChannel>) return {source_key(c), c.group_size};
+    else return {source_key(c), 0};
+}
+SourceNumbers source_numbers(const AudioSource& source);
+
+struct SourceNumbersHash {
+    size_t operator()(const SourceNumbers& n) const noexcept {
+        return SourceKeyHash{}(n.key) ^ (size_t{n.group_size} * 0x9E3779B97F4A7C15ull);
+    }
 };
 
 }  // namespace tarrow

@@ -1,0 +1,21 @@
+#pragma once
+// The routing check: sources that reach no slot, slots that carry an ignored
+// source, and slots that are neither assigned nor muted. It reads the open
+// configuration and changes nothing.
+
+#include <string>
+#include <vector>
+
+namespace tarrow {
+
+struct App;
+
+// The issue texts: unassigned sources (kind order, list order), then slots
+// carrying an ignored source, then empty unmuted slots. Empty: no issues.
+std::vector<std::string> run_routing_check(const App& app);
+
+// Whether run_routing_check would return anything, without building texts
+// (the status line asks this every frame).
+bool routing_has_issues(const App& app);
+
+}  // namespace tarrow
