@@ -8,15 +8,18 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/close_requests.h"
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/startup.h"
+#include "app/textures.h"
 #include "app/window_icon.h"
 #include "platform/app_identity.h"
 
@@ -56,6 +59,27 @@ void install_wake_callbacks(GLFWwindow* window) {
     glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { wake_for_frames(); });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { wake_for_frames(); });
+}
+
+// Textures for the images the program shows (logo, mascots): linear
+// filtering, clamped edges. They live as long as the GL context.
+std::optional<ImTextureID> upload_gl_texture(const tarrow::RgbaImage& image) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    if (texture == 0) return std::nullopt;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        return std::nullopt;
+    }
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
 }
 
 int fail(const std::string& reason) {
@@ -147,9 +171,11 @@ int run() {
         if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
             status = fail("cannot initialise OpenGL 3 rendering");
         } else {
+            tarrow::set_texture_uploader(upload_gl_texture);
             std::unique_ptr<tarrow::App> app = create_app(io);
             run_frames(window, *app);
             app.reset();
+            tarrow::set_texture_uploader({});
             ImGui_ImplOpenGL3_Shutdown();
         }
         ImGui_ImplGlfw_Shutdown();

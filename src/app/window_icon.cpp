@@ -1,34 +1,6 @@
 #include "app/window_icon.h"
 
-#include <stb/stb_image.h>
-
-#include <climits>
-#include <memory>
-
 namespace tarrow {
-
-namespace {
-
-struct StbiFree {
-    void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-};
-
-bool decode_rgba(embedded::Bytes image, IconImage& out) {
-    if (image.empty() || image.size() > static_cast<size_t>(INT_MAX)) return false;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    std::unique_ptr<unsigned char, StbiFree> pixels(stbi_load_from_memory(
-        image.data(), static_cast<int>(image.size()), &width, &height, &channels, 4));
-    if (!pixels || width <= 0 || height <= 0) return false;
-    const auto* begin = pixels.get();
-    out.rgba.assign(begin, begin + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    out.width = width;
-    out.height = height;
-    return true;
-}
-
-}  // namespace
 
 IconImage fallback_window_icon() {
     constexpr int kSize = 32;
@@ -53,10 +25,8 @@ IconImage fallback_window_icon() {
 }
 
 IconImage first_decodable_icon(std::span<const embedded::Bytes> images) {
-    for (const embedded::Bytes image : images) {
-        IconImage icon;
-        if (decode_rgba(image, icon)) return icon;
-    }
+    for (const embedded::Bytes image : images)
+        if (auto icon = decode_image(image)) return std::move(*icon);
     return fallback_window_icon();
 }
 

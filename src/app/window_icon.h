@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "app/embedded_data.h"
+#include "app/textures.h"
 
 namespace tarrow {
 
-// 8-bit RGBA pixels, rows from the top, four bytes a pixel.
-struct IconImage {
-    std::vector<unsigned char> rgba;
-    int width = 0;
-    int height = 0;
-};
+using IconImage = RgbaImage;
 
 // The 32 x 32 icon used when no embedded image decodes.
 IconImage fallback_window_icon();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "app/error_report.h"
 #include "app/settings.h"
 #include "model/json_reader.h"
 #include "model/legacy.h"
@@ -27,12 +28,6 @@ const std::vector<FileFilter>& project_file_filters() {
         {"All files", {"*"}},
     };
     return filters;
-}
-
-// Prints the message on standard error and shows it in an error box.
-void report_error(std::string_view title, const std::string& message) {
-    std::cerr << message << std::endl;
-    show_error_message(title, message);
 }
 
 // A JSON object root with a "version" key marks a current-format file. Such

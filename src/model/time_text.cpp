@@ -32,8 +32,20 @@ std::string format_time_text(SystemTime t) {
     return out;
 }
 
-std::string current_time_text() {
-    return format_time_text(std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()));
+namespace {
+WallClock& wall_clock() {
+    static WallClock clock;
+    return clock;
 }
+}  // namespace
+
+void set_wall_clock(WallClock clock) { wall_clock() = std::move(clock); }
+
+SystemTime wall_clock_now() {
+    if (const WallClock& clock = wall_clock()) return clock();
+    return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+}
+
+std::string current_time_text() { return format_time_text(wall_clock_now()); }
 
 }  // namespace tarrow

@@ -10,6 +10,7 @@
 
 #include "app/fonts.h"
 #include "app/shortcuts.h"
+#include "app/textures.h"
 #include "model/legacy.h"
 
 namespace tarrow::testing {
@@ -42,9 +43,15 @@ FrameHarness::FrameHarness() {
     app.system_visuals = ImGui::GetStyle();
     app.startup_update_check_pending = false;  // no network check in frames under test
     set_ui_recorder(&recorder_);
+    set_texture_uploader([this](const RgbaImage& image) -> std::optional<ImTextureID> {
+        const auto id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(100 + uploaded_textures_.size()));
+        uploaded_textures_.push_back({id, image.width, image.height});
+        return id;
+    });
 }
 
 FrameHarness::~FrameHarness() {
+    set_texture_uploader({});
     set_ui_recorder(nullptr);
     ImGui::DestroyContext(context_);
 }

@@ -79,6 +79,15 @@ public:
     // Whether a window of that name was drawn (Begin'd) in the last frame.
     bool window_shown(std::string_view name) const;
 
+    // Textures the program asked for, in order: the fake uploader hands out
+    // ids 100, 101, ... and keeps each image's size.
+    struct UploadedTexture {
+        ImTextureID id;
+        int width;
+        int height;
+    };
+    const std::vector<UploadedTexture>& uploaded_textures() const { return uploaded_textures_; }
+
 private:
     ImGuiContext* context_ = nullptr;
     UiRecorder recorder_;
@@ -86,6 +95,7 @@ private:
     bool window_asked_to_close_ = false;
     CloseRequests close_requests_;
     bool closed_ = false;
+    std::vector<UploadedTexture> uploaded_textures_;
 };
 
 // A test environment that cannot block or touch the user's files: a fake

@@ -119,5 +119,14 @@ TEST(TimeText, FractionOnlyWhenNotZero) {
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)")));
 }
 
+TEST(TimeText, StoredTimesReadTheInstalledClock) {
+    using namespace std::chrono;
+    const SystemTime fixed = sys_days{year{2026} / 12 / 17} + hours{8} + milliseconds{5};
+    set_wall_clock([fixed] { return fixed; });
+    EXPECT_EQ(current_time_text(), "2026-12-17T08:00:00.005+00:00");
+    set_wall_clock({});
+    EXPECT_NE(current_time_text(), "2026-12-17T08:00:00.005+00:00");
+}
+
 }  // namespace
 }  // namespace tarrow
