@@ -49,3 +49,93 @@ SystemTime wall_clock_now() {
 std::string current_time_text() { return format_time_text(wall_clock_now()); }
 
 }  // namespace tarrow
+
+namespace tarrow {
+
+namespace {
+
+// Reads exactly `digits` decimal digits at `pos`.
+bool read_digits(std::string_view text, size_t& pos, size_t digits, int& out) {
+    if (pos + digits > text.size()) return false;
+    out = 0;
+    for (size_t i = 0; i < digits; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    pos += digits;
+    return true;
+}
+
+bool expect(std::string_view text, size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+std::optional<SystemTime> parse_time_text(std::string_view text) {
+    using namespace std::chrono;
+    size_t pos = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!read_digits(text, pos, 4, year) || !expect(text, pos, '-') || !read_digits(text, pos, 2, month) ||
+        !expect(text, pos, '-') || !read_digits(text, pos, 2, day))
+        return std::nullopt;
+    if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')) return std::nullopt;
+    ++pos;
+    if (!read_digits(text, pos, 2, hour) || !expect(text, pos, ':') || !read_digits(text, pos, 2, minute) ||
+        !expect(text, pos, ':') || !read_digits(text, pos, 2, second))
+        return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    const date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
+                                   date::day{static_cast<unsigned>(day)}};
+    if (!ymd.ok()) return std::nullopt;
+
+    nanoseconds fraction{0};
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        const size_t start = pos;
+        long long scale = 100000000;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            fraction += nanoseconds{(text[pos] - '0') * scale};
+            scale /= 10;
+            ++pos;
+        }
+        if (pos == start) return std::nullopt;
+    }
+
+    minutes offset{0};
+    if (pos < text.size() && (text[pos] == 'Z' || text[pos] == 'z')) {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        const bool negative = text[pos] == '-';
+        ++pos;
+        int oh = 0, om = 0;
+        if (!read_digits(text, pos, 2, oh) || !expect(text, pos, ':') || !read_digits(text, pos, 2, om) || oh > 23 ||
+            om > 59)
+            return std::nullopt;
+        offset = hours{oh} + minutes{om};
+        if (negative) offset = -offset;
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+
+    const SystemTime local = date::sys_days{ymd} + hours{hour} + minutes{minute} + seconds{second} + fraction;
+    return local - offset;
+}
+
+std::string format_report_time(SystemTime t) {
+    using namespace std::chrono;
+    const auto day = floor<date::days>(t);
+    const date::year_month_day ymd{day};
+    const date::hh_mm_ss<nanoseconds> hms{t - day};
+    char buf[48];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d UTC", static_cast<int>(ymd.year()),
+                                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()));
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+}  // namespace tarrow

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarrow {
 
@@ -20,5 +22,13 @@ SystemTime wall_clock_now();
 
 // The current UTC time (of the wall clock above) as time text.
 std::string current_time_text();
+
+// Reads RFC 3339 date-time text ("T", "t" or a blank between date and time,
+// an optional fraction, "Z", "z" or a numeric offset) as the instant it
+// names; nullopt for anything else, including impossible dates.
+std::optional<SystemTime> parse_time_text(std::string_view text);
+
+// The instant in UTC as the reports show it: "%Y-%m-%d %H:%M UTC".
+std::string format_report_time(SystemTime t);
 
 }  // namespace tarrow

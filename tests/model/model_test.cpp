@@ -119,6 +119,39 @@ TEST(TimeText, FractionOnlyWhenNotZero) {
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)")));
 }
 
+TEST(TimeText, ParsesRfc3339IntoUtcAndFormatsForReports) {
+    const struct {
+        const char* text;
+        const char* report;  // nullptr: refused
+    } cases[] = {
+        {"2024-03-01T23:30:00-02:00", "2024-03-02 01:30 UTC"},
+        {"2025-03-14T09:26:53.250+00:00", "2025-03-14 09:26 UTC"},
+        {"2025-03-14t09:26:53Z", "2025-03-14 09:26 UTC"},
+        {"2025-03-14 00:10:00+05:30", "2025-03-13 18:40 UTC"},
+        {"2024-02-29T12:00:00z", "2024-02-29 12:00 UTC"},
+        {"", nullptr},
+        {"2025-02-29T12:00:00Z", nullptr},
+        {"2025-03-14T24:00:00Z", nullptr},
+        {"2025-03-14T09:26:53", nullptr},
+        {"2025-03-14T09:26:53.Z", nullptr},
+        {"2025-03-14T09:26:53Z ", nullptr},
+        {"2025-3-14T09:26:53Z", nullptr},
+        {"2025-03-14T09:26:53+0200", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_time_text(c.text);
+        if (!c.report) {
+            EXPECT_FALSE(parsed.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(parsed.has_value()) << c.text;
+            EXPECT_EQ(format_report_time(*parsed), c.report) << c.text;
+        }
+    }
+    // Round trip of the stored form, fraction included.
+    const std::string stored = "2025-03-14T09:26:53.000000007+00:00";
+    EXPECT_EQ(format_time_text(*parse_time_text(stored)), stored);
+}
+
 TEST(TimeText, StoredTimesReadTheInstalledClock) {
     using namespace std::chrono;
     const SystemTime fixed = sys_days{year{2026} / 12 / 17} + hours{8} + milliseconds{5};
