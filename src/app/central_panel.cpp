@@ -4,6 +4,7 @@
 
 #include "app/icons.h"
 #include "app/widgets.h"
+#include "editor/matrix_view.h"
 
 namespace tarrow {
 
@@ -17,8 +18,7 @@ void view_switch_button(bool& matrix_view_enabled) {
     }
 }
 
-// The matrix view and the routing editor draw here once they land.
-void show_matrix_view(App&) {}
+// The routing editor draws here once it lands.
 void show_routing_editor(App&) {}
 
 void editor_scroll_contents(App& app) {

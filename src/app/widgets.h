@@ -14,7 +14,7 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry };
+enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Painted, Shape };
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;
@@ -27,7 +27,7 @@ struct DrawnItem {
     std::string value;     // text fields: the text they hold
     bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
-    ImVec4 color;  // text colour in effect
+    ImVec4 color;  // text colour in effect; a shape's fill
     bool enabled = true;
 };
 
@@ -81,6 +81,14 @@ void vertical_separator();
 
 // Width that label(text) takes.
 float text_width(std::string_view text);
+
+// Painting outside the layout, at a position of the caller's choosing, into
+// a draw list (clipped as the caller set it up). Texts are drawn as they are
+// (never a format), in the given font and size; they are recorded as Painted
+// items with their colour, filled rectangles as Shape items with their fill.
+ImVec2 painted_text_size(ImFont* font, float size, std::string_view text);
+void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU32 color, std::string_view text);
+void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding = 0.0f);
 
 }  // namespace ui
 

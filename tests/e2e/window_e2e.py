@@ -2,9 +2,10 @@
 """End-to-end run of the real program in a virtual X display.
 
 Start-up reopens the last project named by the settings, Ctrl+S rewrites it
-in the current format, the window shows more than a flat colour, Ctrl+Q ends
-the program with status 0; without a display the program says why and ends
-with status 1.
+in the current format, the window shows more than a flat colour, a click on
+a cell of the matrix view (Ctrl+Shift+M) assigns its source to that slot, which the
+next save writes, Ctrl+Q ends the program with status 0; without a display
+the program says why and ends with status 1.
 
 usage: window_e2e.py <tarrow binary> <folder for the screenshot>
 """
@@ -64,7 +65,19 @@ def make_home(root):
         "version": "2.1",
         "author": "Test Engineer",
         "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}],
-        "sdi_channels": [],
+        "sdi_channels": [{
+            "id": "0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9",
+            "name": "Camera 1",
+            "channel_number": 1,
+            "embedded_audio_count": 2,
+            "assignments": [
+                {"name": "CH%d" % n, "assigned": None, "muted": False, "confirmed": False, "notes": "",
+                 "buzz_result": "Pending", "buzz_updated_at": ""} for n in (1, 2)],
+            "enabled": True,
+            "location": "",
+            "source_type": "SDI",
+            "group_id": None,
+        }],
         "created_at": "2020-01-01T00:00:00+00:00",
         "modified_at": OLD_MODIFIED_AT,
     })
@@ -202,6 +215,32 @@ def check_window(binary, env, project, root, shot_dir):
             if not f.read().startswith("{\n  \"name\": "):
                 fail("the saved file is not in the program's layout")
         print("saved: modified_at " + saved["modified_at"], flush=True)
+
+        # The matrix view: one row (the MADI source) against the channel's two
+        # slots. Its first cell lies right of the 150 wide row labels and under
+        # the 55 high header, below the menu bar and the view switch.
+        press(env, window, "ctrl+shift+m")
+        time.sleep(1)
+        xdotool(env, "mousemove", "--window", window, "182", "139")
+        time.sleep(0.5)
+        xdotool(env, "click", "1")
+        time.sleep(1)
+        subprocess.run(["import", "-display", display, "-window", "root", os.path.join(shot_dir, "matrix.png")],
+                       env=env, check=True, timeout=60)
+        press(env, window, "ctrl+s")
+
+        def first_slot():
+            channels = read_json(project).get("sdi_channels") or [{}]
+            return (channels[0].get("assignments") or [{}])[0]
+
+        wait_for(lambda: first_slot().get("assigned") or program.poll() is not None, 30)
+        slots = read_json(project)["sdi_channels"][0]["assignments"]
+        expected = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
+        if slots[0].get("assigned") != expected or slots[0].get("muted") is not False:
+            fail("the clicked cell did not assign its source: %r%s" % (slots[0], show_output()))
+        if slots[1].get("assigned") is not None or slots[1].get("muted") is not False:
+            fail("a slot that was not clicked changed: %r" % slots[1])
+        print("matrix click: CH1 holds MADI 1.01 L", flush=True)
 
         press(env, window, "ctrl+q")
         try:

@@ -266,6 +266,18 @@ bool FrameHarness::drag(std::string_view from, std::string_view to, std::string_
     return drag(centre(*source), centre(*target));
 }
 
+bool FrameHarness::scroll_to(std::string_view window, ImVec2 offset) {
+    ImGui::SetCurrentContext(context_);
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (std::string_view(w->Name).find(window) != std::string_view::npos) {
+            ImGui::SetScrollX(w, offset.x);
+            ImGui::SetScrollY(w, offset.y);
+            frame();
+            return true;
+        }
+    return false;
+}
+
 bool FrameHarness::click_menu(std::string_view menu, std::string_view item) {
     return click(menu) && click(item);
 }

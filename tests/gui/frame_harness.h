@@ -104,6 +104,11 @@ public:
     // Opens the combo box and clicks the entry showing `entry`.
     bool choose(std::string_view combo, std::string_view entry, std::string_view window = {});
 
+    // Sets the scroll offsets of the window (a scroll area too) whose name
+    // contains `window`, then runs one frame, from which they hold. False
+    // when no such window exists yet.
+    bool scroll_to(std::string_view window, ImVec2 offset);
+
     // Drag and drop with the mouse: presses on `from`, moves to `to` over
     // several frames, rests there and lets go. True when the drag started
     // (some widget became a drag source under the pointer).
