@@ -7,7 +7,7 @@
 #include "platform/utf8.h"
 #include "app/shell_actions.h"
 #include "app/widgets.h"
-#include "model/project_io.h"
+#include "app/project_io.h"
 
 namespace tarrow {
 
