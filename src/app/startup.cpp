@@ -2,9 +2,9 @@
 
 #include <iostream>
 
+#include "app/project_io.h"
 #include "app/settings.h"
 #include "model/legacy.h"
-#include "app/project_io.h"
 #include "platform/files.h"
 
 namespace tarrow {

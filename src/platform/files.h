@@ -16,14 +16,18 @@ namespace tarrow {
 // True when the file's metadata can be read (it exists and can be reached).
 bool path_reachable(const std::filesystem::path& path);
 
+// Files that the program reads whole (images, settings, projects) stay far
+// below this size unless a caller sets a limit of its own.
+inline constexpr uint64_t kMaxWholeFileBytes = uint64_t{256} << 20;
+
 // The whole file as bytes; the error is the system's text. Only a regular
 // file of at most `max_bytes` is read: a folder, a pipe, a device or a larger
 // file is refused before anything is read. The checks look at the opened
 // file, and opening never waits for a pipe's writer.
-Result<std::string> read_file_bytes(const std::filesystem::path& path, uint64_t max_bytes);
+Result<std::string> read_file_bytes(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes);
 
 // The whole file, which must be valid UTF-8; limits as read_file_bytes.
-Result<std::string> read_utf8_file(const std::filesystem::path& path, uint64_t max_bytes);
+Result<std::string> read_utf8_file(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes);
 
 // Replaces the contents of the file at `path` with `bytes`. A symbolic link
 // is followed so the link stays a link. An existing target must be a regular
