@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/icons.h"
+#include "model/configuration.h"
 #include "model/labels.h"
 #include "model/source_key.h"
 #include "model/sources.h"

@@ -3,9 +3,11 @@
 // record, the legacy root record (which also serves as the header of the open
 // configuration) and the converted result of a legacy file.
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "records.h"
@@ -31,7 +33,7 @@ struct ConfigurationLists {
 // Moves the eight lists of one holder into another (the file record into the
 // App on load, a converted legacy file into the App, ...); `from` is left
 // with empty lists.
-inline void move_configuration_lists(ConfigurationLists&& from, ConfigurationLists& to) {
+inline void move_configuration_lists(ConfigurationLists&& from, ConfigurationLists& to) noexcept {
     to = std::move(from);
     from = ConfigurationLists{};
 }
@@ -39,7 +41,26 @@ inline void move_configuration_lists(ConfigurationLists&& from, ConfigurationLis
 // Copies the eight lists (the App into the record that save writes).
 inline void copy_configuration_lists(const ConfigurationLists& from, ConfigurationLists& to) { to = from; }
 
-inline void clear_configuration_lists(ConfigurationLists& lists) { lists = ConfigurationLists{}; }
+inline void clear_configuration_lists(ConfigurationLists& lists) noexcept { lists = ConfigurationLists{}; }
+
+namespace detail {
+template <class Record, class... Records>
+constexpr size_t index_in(const std::variant<Records...>*) {
+    constexpr bool same[] = {std::is_same_v<Record, Records>...};
+    for (size_t i = 0; i < sizeof...(Records); ++i)
+        if (same[i]) return i;
+    return sizeof...(Records);
+}
+}  // namespace detail
+
+// The kind of a source record type (MadiChannel: Madi, ...), for visitors of
+// the source lists that need it.
+template <class Record>
+constexpr SourceKind source_kind_of() {
+    constexpr size_t index = detail::index_in<Record>(static_cast<const AudioSource*>(nullptr));
+    static_assert(index < kSourceKindCount, "not an audio source record");
+    return static_cast<SourceKind>(index);
+}
 
 // Calls `visit` with each of the six source lists, in kind order (MADI,
 // Dante, Waves, Milan, AES, Embedded).
