@@ -9,7 +9,6 @@ void routing_check_command(App&) {}
 void buzz_out_command(App&) {}
 
 void export_pdf_command(App&) {}
-void export_html_command(App&) {}
 
 void start_update_check_command(App&, bool) {}
 

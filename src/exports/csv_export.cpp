@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/commands.h"
+#include "exports/export_error.h"
 #include "exports/report_common.h"
 #include "exports/sort_orders.h"
 #include "model/labels.h"
@@ -132,12 +133,6 @@ SlotIndex index_slots(const std::vector<SdiChannel>& channels) {
     return index;
 }
 
-template <class Record>
-std::string row_label(const Record& source) {
-    if constexpr (std::is_same_v<Record, MadiChannel>) return madi_number_key(source);
-    else return audio_source_short_label(AudioSource{source});
-}
-
 // One source section; nothing when the list is empty. `sorted` is a sorted
 // copy of the kind's list.
 template <class Record>
@@ -161,7 +156,7 @@ void write_csv_assignment_section(Lines& lines, std::string_view word, const std
             details += ')';
         }
         std::string row;
-        append_field(row, row_label(source));
+        append_field(row, report_source_label(source));
         row += ',';
         append_field(row, source.description);
         row += source.muted ? ",YES," : ",NO,";

@@ -2,7 +2,9 @@
 
 #include "app/app.h"
 #include "app/commands.h"
+#include "exports/download_page.h"
 #include "exports/excel_sheets.h"
+#include "exports/export_error.h"
 #include "exports/report_common.h"
 #include "model/time_text.h"
 #include "platform/files.h"

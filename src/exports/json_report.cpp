@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/commands.h"
+#include "exports/export_error.h"
 #include "exports/report_common.h"
 #include "model/json_writer.h"
 #include "model/labels.h"
@@ -114,13 +115,6 @@ void write_report_source_assignment(json::Writer& w, const SdiChannel& channel, 
     w.key("sdi_slot");
     w.string(slot.name);
     w.end_object();
-}
-
-// The source's label in the report: the MADI number key, else the short label.
-template <class Record>
-std::string report_source_label(const Record& source) {
-    if constexpr (std::is_same_v<Record, MadiChannel>) return madi_number_key(source);
-    else return audio_source_short_label(AudioSource{source});
 }
 
 template <class Record>

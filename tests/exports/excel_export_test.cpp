@@ -6,6 +6,7 @@
 
 #include "../support/test_env.h"
 #include "export_fixture.h"
+#include "exports/download_page.h"
 #include "platform/process.h"
 
 namespace tarrow {
@@ -23,7 +24,7 @@ using Json = nlohmann::json;
 using Args = std::vector<std::string>;
 using Strings = std::vector<std::string>;
 
-const std::string kLink = "https://quintrellabs.example/varno-tarrow/download";
+const std::string kLink = download_page_address();
 const std::string kFooterText = "Report made by Varno | Tarrow - Download from ";
 
 // The workbook as read_workbook.py sees it with openpyxl: per sheet its

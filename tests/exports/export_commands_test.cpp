@@ -2,7 +2,6 @@
 // File menu.
 #include <gtest/gtest.h>
 
-#include "../support/test_env.h"
 #include "export_fixture.h"
 #include "app/shortcuts.h"
 #include "gui/frame_harness.h"
@@ -13,10 +12,9 @@ namespace {
 using testing::FrameHarness;
 
 TEST(ExportCommands, ShortcutsAndMenuWriteTheirDocuments) {
-    testing::FakePrograms fakes;
-    fakes.install("zenity");
-    testing::TempDir dir;
     FrameHarness h;
+    testing::FakePrograms& fakes = h.sandbox().fakes();
+    const std::filesystem::path dir = h.sandbox().root();
     h.app = testing::export_fixture();
     h.frame();
     const struct {

@@ -166,7 +166,7 @@ TEST(JsonReport, SourcesListTheSlotsWithTheirKindAndNumbers) {
 }
 
 TEST(JsonReport, TheProjectLoaderRefusesTheReport) {
-    testing::IsolatedUser user;
+    testing::Sandbox user;
     TempDir dir;
     const auto report = build_json_report(export_fixture());
     ASSERT_TRUE(report);
