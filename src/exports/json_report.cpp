@@ -18,6 +18,11 @@ namespace tarrow {
 
 namespace {
 
+void write_uuid(json::Writer& w, const Uuid& id) {
+    const UuidText text = uuid_text(id);
+    w.string({text.data(), text.size()});
+}
+
 struct SlotRef {
     uint32_t channel = 0;
     uint32_t slot = 0;
@@ -43,7 +48,7 @@ AssignmentIndex collect_source_assignments(const std::vector<SdiChannel>& channe
 void write_report_video_group(json::Writer& w, const VideoSourceGroup& group) {
     w.begin_object();
     w.key("id");
-    w.string(uuid_to_string(group.id));
+    write_uuid(w, group.id);
     w.key("name");
     w.string(group.name);
     w.key("description");
@@ -99,7 +104,7 @@ void write_report_sdi_channel(json::Writer& w, const SdiChannel& channel) {
     w.key("location");
     w.string(channel.location);
     w.key("group_id");
-    if (channel.group_id) w.string(uuid_to_string(*channel.group_id));
+    if (channel.group_id) write_uuid(w, *channel.group_id);
     else w.null();
     w.key("slots");
     w.begin_array();
