@@ -35,15 +35,6 @@ void append_field(std::string& out, std::string_view text) {
     else append_quoted(out, text);
 }
 
-std::string join(const std::vector<std::string_view>& parts, std::string_view separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 void append_group_section(Lines& lines, const App& app) {
     if (app.video_groups.empty()) return;
     lines.emplace_back("=== VIDEO SOURCE GROUPS ===");
@@ -145,14 +136,17 @@ void write_csv_assignment_section(Lines& lines, std::string_view word, const std
     for (const Record& source : sorted) {
         const auto found = index.find(source_key(source));
         const std::vector<SlotRef>& slots = found == index.end() ? kNone : found->second;
-        std::vector<std::string_view> names;
-        std::string details;
-        for (const SlotRef& ref : slots) {
-            names.push_back(ref.channel->name);
-            if (!details.empty()) details += "; ";
-            details += ref.channel->name;
+        std::string names = slots.empty() ? "UNASSIGNED" : "";
+        std::string details = slots.empty() ? "No assignments" : "";
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (i > 0) {
+                names += "; ";
+                details += "; ";
+            }
+            names += slots[i].channel->name;
+            details += slots[i].channel->name;
             details += " (";
-            details += ref.slot->name;
+            details += slots[i].slot->name;
             details += ')';
         }
         std::string row;
@@ -160,9 +154,9 @@ void write_csv_assignment_section(Lines& lines, std::string_view word, const std
         row += ',';
         append_field(row, source.description);
         row += source.muted ? ",YES," : ",NO,";
-        append_field(row, slots.empty() ? std::string("UNASSIGNED") : join(names, "; "));
+        append_field(row, names);
         row += ',';
-        append_quoted(row, slots.empty() ? std::string_view("No assignments") : std::string_view(details));
+        append_quoted(row, details);
         lines.push_back(std::move(row));
     }
     lines.emplace_back();

@@ -21,8 +21,6 @@ const Style kTableHeader{.bold = true, .color = xlsx::kWhite, .fill = kHeaderBlu
                          .align = Align::Centre};
 const Style kTableCell{.border = Border::Thin};
 
-Style kind_cell(SourceKind kind) { return {.fill = kind_fill(kind), .border = Border::Thin}; }
-
 std::string two_digits(uint32_t n) {
     std::string out = std::to_string(n);
     if (n < 10) out.insert(out.begin(), '0');

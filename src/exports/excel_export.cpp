@@ -13,9 +13,9 @@ namespace tarrow {
 
 namespace excel {
 
-uint32_t kind_fill(SourceKind kind) {
+Style kind_cell(SourceKind kind) {
     static constexpr uint32_t fills[] = {0xB4C7DC, 0xC5E0B4, 0xFFE699, 0xD5CEED, 0xF4B084, 0xD9D9D9};
-    return fills[static_cast<int>(kind)];
+    return {.fill = fills[static_cast<int>(kind)], .border = Border::Thin};
 }
 
 uint32_t group_fill(const VideoSourceGroup& group, uint32_t otherwise) {

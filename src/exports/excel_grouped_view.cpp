@@ -22,8 +22,6 @@ Style card_title(uint32_t fill) {
     return {.size = 12, .bold = true, .color = xlsx::kWhite, .fill = fill, .border = Border::Medium, .align = Align::Centre};
 }
 
-Style kind_cell(SourceKind kind) { return {.fill = kind_fill(kind), .border = Border::Thin}; }
-
 // One card with its first column at `c` and its title in `row`; returns the
 // row below its last row.
 Row write_card(Sheet& sheet, const SdiChannel& channel, const VideoSourceGroup* group, Row row, Col c) {

@@ -27,8 +27,9 @@ inline const Style kReportTitle{.size = 16, .bold = true, .color = 0x1F4E78};
 inline const Style kReportInfo{.size = 11, .color = 0x404040};
 inline const Style kFooter{.size = 9, .italic = true, .color = 0x666666};
 
-// The fill colour of cells coloured by the kind of the source in them.
-uint32_t kind_fill(SourceKind kind);
+// A thin-bordered cell filled with the colour of the kind of the source in
+// it.
+Style kind_cell(SourceKind kind);
 // The group's colour as a fill, `otherwise` when it has none.
 uint32_t group_fill(const VideoSourceGroup& group, uint32_t otherwise);
 
