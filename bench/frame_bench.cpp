@@ -8,18 +8,15 @@ namespace tarrow {
 namespace {
 
 // The shared large facility, opened as a loaded file would be.
-void load_large_facility(App& app) {
-    NewAudioConfiguration config = make_large_facility();
-    app.config_header.name = config.name;
-    app.config_header.author = config.author;
-    move_configuration_lists(std::move(config), app);
+void open_large_facility(App& app) {
+    load_large_facility(app);
     app.current_file = "/srv/projects/large-facility.trwc";
     app.recent_files = {"/srv/projects/large-facility.trwc"};
 }
 
 void BM_Frame(benchmark::State& state) {
     testing::FrameHarness h;
-    load_large_facility(h.app);
+    open_large_facility(h.app);
     h.frame();
     for (auto _ : state) h.frame();
 }

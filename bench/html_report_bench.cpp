@@ -9,11 +9,8 @@ namespace tarrow {
 namespace {
 
 void BM_HtmlReportLargeFacility(benchmark::State& state) {
-    NewAudioConfiguration config = make_large_facility();
     App app;
-    app.config_header.name = config.name;
-    app.config_header.author = config.author;
-    move_configuration_lists(std::move(config), app);
+    load_large_facility(app);
     size_t bytes = 0;
     for (auto _ : state) {
         auto doc = build_html_report(app);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "model/video.h"
 
 namespace tarrow {
@@ -40,6 +41,13 @@ NewAudioConfiguration make_large_facility() {
         c.sdi_channels.push_back(std::move(channel));
     }
     return c;
+}
+
+void load_large_facility(App& app) {
+    NewAudioConfiguration config = make_large_facility();
+    app.config_header.name = config.name;
+    app.config_header.author = config.author;
+    move_configuration_lists(std::move(config), app);
 }
 
 }  // namespace tarrow
