@@ -217,6 +217,19 @@ float text_width(std::string_view text) {
     return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x;
 }
 
+std::string fit_text(std::string_view text, float max_width) {
+    const std::string s = shown(text);
+    if (ImGui::CalcTextSize(s.data(), s.data() + s.size()).x <= max_width) return std::string(text);
+    static constexpr std::string_view kEllipsis = "\u2026";
+    const float room = max_width - ImGui::CalcTextSize(kEllipsis.data(), kEllipsis.data() + kEllipsis.size()).x;
+    if (room <= 0.0f) return std::string(kEllipsis);
+    // One pass that stops at the first character past the room, on a
+    // character boundary.
+    const char* fits_until = s.data();
+    ImGui::GetFont()->CalcTextSizeA(ImGui::GetFontSize(), room, 0.0f, s.data(), s.data() + s.size(), &fits_until);
+    return std::string(s.data(), fits_until) + std::string(kEllipsis);
+}
+
 }  // namespace ui
 
 }  // namespace tarrow

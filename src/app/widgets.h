@@ -81,6 +81,9 @@ void vertical_separator();
 
 // Width that label(text) takes.
 float text_width(std::string_view text);
+// The text as label() draws it, cut at the end with an ellipsis so that it
+// takes at most `max_width`; unchanged when it fits. For display only.
+std::string fit_text(std::string_view text, float max_width);
 
 }  // namespace ui
 
