@@ -11,6 +11,7 @@
 #include "app/path_text.h"
 #include "platform/utf8.h"
 #include "app/shell_actions.h"
+#include "app/version.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
 
@@ -35,7 +36,6 @@ std::optional<std::string> file_item_text(const App& app) {
 
 namespace {
 
-constexpr std::string_view kTitle = "Varno | Tarrow v1.0.41";
 
 // One item of the right-hand group.
 struct RightItem {
@@ -104,6 +104,7 @@ void status_indicators(const std::vector<RightItem>& items, float total) {
 }
 
 void status_bar(App& app, bool routing_clean) {
+    static const std::string program_item = std::string("Varno | Tarrow v") + kProgramVersion;
     std::string name = configuration_item_text(app);
     std::string author = author_item_text(app);
     std::optional<std::string> message;
@@ -115,7 +116,8 @@ void status_bar(App& app, bool routing_clean) {
     // two groups keep at least one item spacing between them.
     const float separator_width = 2.0f * style.ItemSpacing.x + 1.0f;
     const size_t separators = (message ? 3 : 2) + right.size() - 1;
-    float fixed = ui::text_width(kTitle) + separator_width * static_cast<float>(separators) + style.ItemSpacing.x;
+    float fixed =
+        ui::text_width(program_item) + separator_width * static_cast<float>(separators) + style.ItemSpacing.x;
     std::vector<std::string*> shortenable{&name, &author};
     if (message) shortenable.push_back(&*message);
     for (RightItem& item : right) {
@@ -126,7 +128,7 @@ void status_bar(App& app, bool routing_clean) {
     }
     fit_row(shortenable, fixed, ImGui::GetWindowContentRegionMax().x - ImGui::GetCursorPosX());
 
-    ui::label(kTitle);
+    ui::label(program_item);
     ui::vertical_separator();
     ui::label(name);
     ui::vertical_separator();
