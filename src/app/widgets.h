@@ -14,7 +14,7 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip };
+enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, Image, Link };
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;
@@ -41,6 +41,10 @@ void colored_label(const ImVec4& color, std::string_view text);
 // Text that reacts to clicks; true on the frame of the click.
 bool clickable_label(std::string_view text);
 bool clickable_colored_label(const ImVec4& color, std::string_view text);
+// Plain text that wraps at the window's right edge.
+void wrapped_label(std::string_view text);
+// Text in another font (heading, small); the font is pushed around it.
+void label_in_font(ImFont* font, std::string_view text);
 // Hover text for the last item.
 void hover_text(std::string_view text);
 
@@ -52,6 +56,15 @@ bool menu_item(std::string_view caption, std::string_view shortcut = {});
 bool menu_item_outside_text(std::string_view text);
 bool begin_menu(std::string_view caption);
 
+// A texture at the given size; `name` is what the recorder notes. Returns
+// true on the frame it is clicked; with `clickable` the pointer becomes a
+// hand over it.
+bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable = false);
+// Underlined link-coloured text with a hand pointer; true when clicked.
+bool hyperlink(std::string_view text);
+
+// Horizontal line with `spacing` points of space in all around it.
+void separator(float spacing);
 // Thin vertical line between items of a row.
 void vertical_separator();
 

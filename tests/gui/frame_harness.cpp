@@ -66,7 +66,7 @@ FrameContext FrameHarness::frame() {
     ctx.close_requested = close_requested_this_frame(close_requests_, window_asked_to_close_);
     window_asked_to_close_ = false;
     ImGui::NewFrame();
-    app_update(app, ctx);
+    frame_body(app, ctx);
     ImGui::Render();
     if (window_closes_after_frame(close_requests_, ctx)) closed_ = true;
     return ctx;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
 
     App app;
     MonotonicInstant now{std::chrono::hours(1)};  // moved only by advance()
+    // What a frame runs: app_update, unless a test draws one piece alone.
+    std::function<void(App&, FrameContext&)> frame_body = app_update;
     float delta_time = 1.0f / 60.0f;
 
     // One frame: NewFrame, app_update, Render. Delivers a pending close
