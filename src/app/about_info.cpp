@@ -4,6 +4,7 @@
 
 #include "app/build_settings.h"
 #include "app/embedded_data.h"
+#include "app/version.h"
 
 namespace tarrow {
 
@@ -48,7 +49,7 @@ AboutInfo build_about_info(std::string_view website_host) {
     AboutInfo info;
     info.window_title = "About Varno | Tarrow";
     info.app_name = "Varno | Tarrow";
-    info.app_version = "1.0.41";
+    info.app_version = kProgramVersion;
     info.subtitle = "Audio Sources to Video Embedding Designer";
     info.summary =
         "A professional cross-platform tool for designing and managing audio source to video embedding "

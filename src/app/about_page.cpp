@@ -6,6 +6,7 @@
 #include <cfloat>
 
 #include "app/fonts.h"
+#include "app/text_lines.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
 #include "platform/open_external.h"
@@ -156,15 +157,7 @@ void license_column(std::span<const LicenseEntry> entries) {
 }  // namespace
 
 std::vector<LicenseEntry> parse_license_entries(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    const std::vector<std::string_view> lines = split_lines(text);
     std::vector<LicenseEntry> entries;
     for (size_t i = kLicenseHeaderLines; i < lines.size(); ++i) {
         if (lines[i].empty() || lines[i].starts_with("License:")) continue;

@@ -2,8 +2,8 @@
 
 namespace tarrow {
 
-// Not wired yet: the routing check, Buzz Out and exports each
-// replace their body here when they land.
+// Not wired yet: the routing check, Buzz Out and exports each replace their
+// body here when they land.
 
 void routing_check_command(App&) {}
 void buzz_out_command(App&) {}
@@ -12,7 +12,6 @@ void export_json_command(App&) {}
 void export_csv_command(App&) {}
 void export_excel_command(App&) {}
 void export_pdf_command(App&) {}
-void export_html_command(App&) {}
 
 bool routing_summary_clean(const App&) { return true; }
 

@@ -7,9 +7,13 @@
 #include <memory>
 #include <mutex>
 
+#include "app/version.h"
+
 namespace tarrow {
 
 namespace {
+
+const std::string kUserAgent = std::string("Varno-Tarrow/") + kProgramVersion;
 
 void global_init_once() {
     static std::once_flag once;
@@ -108,7 +112,7 @@ Result<std::string> https_get(std::string_view url, std::string_view what, const
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Varno-Tarrow");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_data);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
 

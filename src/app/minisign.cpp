@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/text_lines.h"
+
 namespace tarrow {
 
 namespace {
@@ -21,18 +23,9 @@ bool sodium_ready() {
     return ready;
 }
 
-// The lines of a key or signature file, without their CR LF or LF ends;
-// empty lines at the end are dropped.
+// The lines of a key or signature file; empty lines at the end are dropped.
 std::vector<std::string_view> file_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
+    std::vector<std::string_view> lines = split_lines(text);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }

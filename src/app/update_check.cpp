@@ -1,5 +1,6 @@
 #include "app/update_check.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <span>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "app/semantic_version.h"
 #include "app/shell_actions.h"
 #include "app/update_manifest.h"
+#include "app/version.h"
 #include "platform/installer.h"
 
 namespace tarrow {
@@ -47,7 +49,7 @@ UpdateConfig build_update_config() {
     UpdateConfig config;
     config.endpoints = update_endpoints(build_settings::update_host);
     config.public_key = std::string(build_settings::update_public_key);
-    config.current_version = "1.0.41";
+    config.current_version = kProgramVersion;
     return config;
 }
 

@@ -27,19 +27,6 @@ Error system_error_text(std::string_view doing, int code) {
     return Error{std::string(doing) + ": " + std::generic_category().message(code)};
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Result<fs::path> write_installer(std::string_view file_name, std::string_view bytes) {
@@ -51,22 +38,14 @@ Result<fs::path> write_installer(std::string_view file_name, std::string_view by
     const fs::path folder(pattern);
     const fs::path file = folder / fs::path(std::string(file_name));
 
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-    if (fd < 0) {
-        const int code = errno;
-        ::rmdir(folder.c_str());
-        return system_error_text("Could not write the installer", code);
-    }
-    bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    int code = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        code = errno;
-    }
-    if (!written) {
+    // The folder is new and only ours, so nothing else can stand at the
+    // file's name or see it before it is complete.
+    const Status written = write_file_atomic(file, bytes);
+    if (!written || ::chmod(file.c_str(), 0700) != 0) {
+        const std::string reason = written ? std::generic_category().message(errno) : written.error();
         ::unlink(file.c_str());
         ::rmdir(folder.c_str());
-        return system_error_text("Could not write the installer", code);
+        return Error{"Could not write the installer: " + reason};
     }
     return file;
 }

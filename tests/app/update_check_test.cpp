@@ -167,6 +167,20 @@ TEST_F(UpdateServer, WithoutAnHttpsEndpointNoConnectionIsMade) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(UpdateServer, ProxyAddressesStayOutOfErrorTexts) {
+    // A proxy that refuses connections, with credentials in its address.
+    offer("1.0.42");
+    ScopedEnv proxy("https_proxy", "http://tarrow-user:proxy-secret@127.0.0.1:9");
+    ScopedEnv no_proxy_lower("no_proxy", std::nullopt);
+    ScopedEnv no_proxy_upper("NO_PROXY", std::nullopt);
+    const UpdateCheckResult result = check_for_update(config);
+    ASSERT_TRUE(error_of(result));
+    EXPECT_TRUE(error_of(result)->starts_with("Could not download the update manifest: ")) << *error_of(result);
+    for (const char* secret : {"proxy-secret", "tarrow-user", "127.0.0.1:9"})
+        EXPECT_EQ(error_of(result)->find(secret), std::string::npos) << *error_of(result);
+    EXPECT_TRUE(server.requests().empty()) << "the request went to the proxy";
+}
+
 TEST_F(UpdateServer, UnreadableCurrentVersion) {
     config.current_version = "1.0";
     const UpdateCheckResult result = check_for_update(config);

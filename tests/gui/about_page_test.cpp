@@ -9,8 +9,8 @@
 
 #include "app/embedded_data.h"
 #include "app/shortcuts.h"
+#include "app/version.h"
 #include "gui/frame_harness.h"
-#include "support/test_env.h"
 
 namespace tarrow {
 namespace {
@@ -24,11 +24,12 @@ const std::string kHeader =
     "Third-Party Software Licenses\r\n==============================\r\n\r\n"
     "This project uses the following open source packages:\r\n\r\n";
 
-// Draws only the two About windows, with the given record.
-void draw_about_only(FrameHarness& h, const AboutInfo& info) {
-    h.frame_body = [info](App& app, FrameContext&) {
-        show_about_window(app.about_state, info, about_images());
-        show_third_party_licenses(app.about_state, info);
+// Draws the two About windows with the given record and state of the
+// test's own (the program's own About windows stay closed).
+void draw_about(FrameHarness& h, AboutPageState& state, const AboutInfo& info) {
+    h.extra_widgets = [&state, info] {
+        show_about_window(state, info, about_images());
+        show_third_party_licenses(state, info);
     };
 }
 
@@ -90,11 +91,12 @@ TEST(LicensesList, TheProgramsListFollowsItsFormat) {
 
 TEST(LicensesWindow, TwoColumnsWithTheExtraEntryOnTheLeft) {
     FrameHarness h;
+    AboutPageState state;
     AboutInfo info = build_about_info("");
     const std::string text = kHeader + "A 1\r\nLicense: MIT\r\n\r\nB 2\r\nLicense: ISC\r\n\r\nC 3\r\nLicense: BSD\r\n\r\n";
     info.licenses_text = text;
-    draw_about_only(h, info);
-    h.app.about_state.third_party_licenses_open = true;
+    draw_about(h, state, info);
+    state.third_party_licenses_open = true;
     h.frame();
     const DrawnItem* a = h.find("A 1", kLicenses);
     const DrawnItem* b = h.find("B 2", kLicenses);
@@ -109,12 +111,13 @@ TEST(LicensesWindow, TwoColumnsWithTheExtraEntryOnTheLeft) {
 
 TEST(LicensesWindow, KeepsItsSizeAndScrollsALongList) {
     FrameHarness h;
+    AboutPageState state;
     AboutInfo info = build_about_info("");
     std::string text = kHeader;
     for (int i = 0; i < 200; ++i) text += "Package " + std::to_string(i) + "\r\nLicense: MIT\r\n\r\n";
     info.licenses_text = text;
-    draw_about_only(h, info);
-    h.app.about_state.third_party_licenses_open = true;
+    draw_about(h, state, info);
+    state.third_party_licenses_open = true;
     h.frame();
     h.frame();
     const ImGuiWindow* window = ImGui::FindWindowByName(kLicenses);
@@ -126,7 +129,7 @@ TEST(LicensesWindow, KeepsItsSizeAndScrollsALongList) {
     EXPECT_LT(close->max.y, window->Pos.y + window->Size.y) << "the Close button stays inside the window";
 
     ASSERT_TRUE(h.click("✅ Close", kLicenses));
-    EXPECT_FALSE(h.app.about_state.third_party_licenses_open);
+    EXPECT_FALSE(state.third_party_licenses_open);
 }
 
 TEST(AboutWindow, ButtonsFollowWhatTheRecordHolds) {
@@ -145,13 +148,14 @@ TEST(AboutWindow, ButtonsFollowWhatTheRecordHolds) {
     };
     for (const auto& c : cases) {
         FrameHarness h;
+        AboutPageState state;
         AboutInfo info = build_about_info("maker.invalid");
         if (!c.licenses_text) info.licenses_text.reset();
         if (!c.privacy) info.privacy_url.reset();
         if (!c.eula) info.eula_url.reset();
-        draw_about_only(h, info);
-        h.app.about_state.about_open = true;
-        h.app.about_state.third_party_licenses_open = true;
+        draw_about(h, state, info);
+        state.about_open = true;
+        state.third_party_licenses_open = true;
         h.frame();
         EXPECT_EQ(buttons_in(h, kAbout), c.buttons) << c.what;
         EXPECT_EQ(h.window_shown(kLicenses), c.licenses_text) << c.what << ": never without a licences text";
@@ -160,14 +164,15 @@ TEST(AboutWindow, ButtonsFollowWhatTheRecordHolds) {
 
 TEST(AboutWindow, ShowsThePageTopToBottom) {
     FrameHarness h;
-    draw_about_only(h, build_about_info(""));
-    h.app.about_state.about_open = true;
+    AboutPageState state;
+    draw_about(h, state, build_about_info(""));
+    state.about_open = true;
     h.frame();
     const std::vector<std::string> texts = h.texts_in(kAbout);
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts[0], "about_icon");
     EXPECT_EQ(texts[1], "Varno | Tarrow");
-    EXPECT_EQ(texts[2], "Version 1.0.41");
+    EXPECT_EQ(texts[2], std::string("Version ") + kProgramVersion);
     EXPECT_EQ(texts[3], "Audio Sources to Video Embedding Designer");
     for (const char* text : {"Key Features:", "• Drag & drop audio channel assignment", "Why Tarrow?", "about_logo"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
@@ -184,11 +189,12 @@ TEST(AboutWindow, NamesakeHeadingFallsBackToTheName) {
                  {std::nullopt, "", "Why this app?"}};
     for (const auto& c : cases) {
         FrameHarness h;
+        AboutPageState state;
         AboutInfo info = build_about_info("");
         info.namesake_heading = c.heading;
         info.app_name = c.name;
-        draw_about_only(h, info);
-        h.app.about_state.about_open = true;
+        draw_about(h, state, info);
+        state.about_open = true;
         h.frame();
         EXPECT_TRUE(h.drew(c.shown, kAbout)) << c.shown;
     }
@@ -196,8 +202,9 @@ TEST(AboutWindow, NamesakeHeadingFallsBackToTheName) {
 
 TEST(AboutWindow, IconAndLogoAreScaledUploadedOnceAndDrawn) {
     FrameHarness h;
-    draw_about_only(h, build_about_info(""));
-    h.app.about_state.about_open = true;
+    AboutPageState state;
+    draw_about(h, state, build_about_info(""));
+    state.about_open = true;
     h.frame();
     h.frame();
     ASSERT_EQ(h.uploaded_textures().size(), 2u) << "loaded once, kept afterwards";
@@ -230,11 +237,10 @@ TEST(AboutWindow, AnImageThatDoesNotDecodeIsLeftOutAndTriedAgain) {
 }
 
 TEST(AboutWindow, ButtonsAndLinksDoWhatTheySay) {
-    testing::FakePrograms fakes;
-    fakes.install("xdg-open");
-    FrameHarness h;
-    draw_about_only(h, build_about_info("maker.invalid"));
-    h.app.about_state.about_open = true;
+    FrameHarness h;  // its sandbox's xdg-open records what it is asked to open
+    AboutPageState state;
+    draw_about(h, state, build_about_info("maker.invalid"));
+    state.about_open = true;
     h.frame();
     ASSERT_TRUE(h.click("🔒 Privacy Policy", kAbout));
     ASSERT_TRUE(h.click("📜 EULA", kAbout));
@@ -246,15 +252,15 @@ TEST(AboutWindow, ButtonsAndLinksDoWhatTheySay) {
         {"xdg-open", "https://maker.invalid/"},
         {"xdg-open", "https://maker.invalid/"},
     };
-    EXPECT_EQ(fakes.calls(), expected);
-    EXPECT_TRUE(h.app.about_state.about_open) << "a link that fails to open changes nothing";
+    EXPECT_EQ(h.sandbox().calls(), expected);
+    EXPECT_TRUE(state.about_open) << "a link that fails to open changes nothing";
 
     ASSERT_TRUE(h.click("📋 Third-Party Licenses", kAbout));
-    EXPECT_TRUE(h.app.about_state.third_party_licenses_open);
+    EXPECT_TRUE(state.third_party_licenses_open);
     ASSERT_TRUE(h.click("✅ Close", kLicenses));
-    EXPECT_TRUE(h.app.about_state.about_open) << "closing the licences leaves the About window open";
+    EXPECT_TRUE(state.about_open) << "closing the licences leaves the About window open";
     ASSERT_TRUE(h.click("✅ OK", kAbout));
-    EXPECT_FALSE(h.app.about_state.about_open);
+    EXPECT_FALSE(state.about_open);
 }
 
 TEST(AboutWindow, WithoutAWebSiteHostThereAreNoWebLinks) {
@@ -271,7 +277,7 @@ TEST(AboutWindow, OpensFromTheProgramAndIsDrawnByTheFrame) {
     h.press(key::A, testing::kCtrlShift);
     h.frame();
     EXPECT_TRUE(h.window_shown(kAbout));
-    EXPECT_TRUE(h.drew("Version 1.0.41", kAbout));
+    EXPECT_TRUE(h.drew(std::string("Version ") + kProgramVersion, kAbout));
 }
 
 }  // namespace

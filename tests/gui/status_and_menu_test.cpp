@@ -7,6 +7,7 @@
 #include "app/menu_bar.h"
 #include "app/shell_actions.h"
 #include "app/status_bar.h"
+#include "app/version.h"
 #include "app/visuals.h"
 #include "gui/frame_harness.h"
 
@@ -14,7 +15,6 @@ namespace tarrow {
 namespace {
 
 using testing::FrameHarness;
-using testing::SandboxEnvironment;
 
 bool same_color(const ImVec4& a, const ImVec4& b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
@@ -28,7 +28,7 @@ TEST(StatusLine, LeftItems) {
     h.frame();
     const std::vector<std::string> texts = h.texts_in("##bottom_panel");
     ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "Varno | Tarrow v1.0.41");
+    EXPECT_EQ(texts[0], std::string("Varno | Tarrow v") + kProgramVersion);
     EXPECT_EQ(texts[1], "Configuration: New Configuration");
     EXPECT_EQ(texts[2], "Author: Ana");
     const DrawnItem* message = h.find(icon_to_string(icon::info) + " Opened HTML report");
@@ -120,10 +120,9 @@ TEST(RecentFiles, Captions) {
 }
 
 TEST(RecentFiles, MissingFileIsDroppedAndTheConfigurationKept) {
-    SandboxEnvironment env;
     FrameHarness h;
-    const std::filesystem::path gone = env.root() / "gone.trwc";
-    const std::filesystem::path kept = env.root() / "kept.trwc";
+    const std::filesystem::path gone = h.sandbox().root() / "gone.trwc";
+    const std::filesystem::path kept = h.sandbox().root() / "kept.trwc";
     h.app.recent_files = {gone, kept, gone};
     h.app.config_header.name = "Studio A";
     h.app.modified = true;
@@ -149,7 +148,6 @@ TEST(RecentFiles, EmptyListShowsOnlyItsLabel) {
 }
 
 TEST(RecentFiles, ClearStartsAFreshConfigurationWithoutAsking) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.recent_files = {"/p/a.trwc", "/p/b.trwc"};
     h.app.current_file = "/p/a.trwc";
@@ -195,7 +193,6 @@ TEST(MenuBar, ItemsShowTheirShortcutTexts) {
 }
 
 TEST(MenuBar, ThemeItemCaptionAndSwitch) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.theme_mode = ThemeMode::System;
     h.frame();
