@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/sources.h"
+#include "app/app.h"
 #include "model/video.h"
 
 namespace tarrow {
@@ -32,12 +32,7 @@ NewAudioConfiguration make_large_facility() {
             c.embedded_channels.push_back({group, i, 16, false, "", "Group " + std::to_string(group)});
 
     std::vector<AudioSource> sources;
-    collect_active_madi_sources(c.madi_channels, sources);
-    for (const auto& s : c.dante_channels) sources.emplace_back(s);
-    for (const auto& s : c.waves_channels) sources.emplace_back(s);
-    for (const auto& s : c.milan_channels) sources.emplace_back(s);
-    collect_active_aes_sources(c.aes_channels, sources);
-    collect_active_embedded_sources(c.embedded_channels, sources);
+    for_each_source_list(c, [&](const auto& list) { sources.insert(sources.end(), list.begin(), list.end()); });
 
     size_t next = 0;
     for (uint32_t n = 1; n <= 200; ++n) {
@@ -46,6 +41,13 @@ NewAudioConfiguration make_large_facility() {
         c.sdi_channels.push_back(std::move(channel));
     }
     return c;
+}
+
+void load_large_facility(App& app) {
+    NewAudioConfiguration config = make_large_facility();
+    app.config_header.name = config.name;
+    app.config_header.author = config.author;
+    move_configuration_lists(std::move(config), app);
 }
 
 }  // namespace tarrow

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 #include "app/screen_text.h"
 
@@ -26,13 +27,14 @@ std::string shown(std::string_view caption) {
 }
 
 // Notes a widget; `item` brings what only its kind has (id, value, ...).
-void record(DrawnItem item, ImVec2 min, ImVec2 max) {
+// Its colour is the text colour in effect unless one is given.
+void record(DrawnItem item, ImVec2 min, ImVec2 max, std::optional<ImU32> color = std::nullopt) {
     if (!g_recorder) return;
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
     item.window = window ? window->Name : "";
     item.min = min;
     item.max = max;
-    item.color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    item.color = color ? ImGui::ColorConvertU32ToFloat4(*color) : ImGui::GetStyleColorVec4(ImGuiCol_Text);
     item.enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
     g_recorder->items.push_back(std::move(item));
 }
@@ -65,6 +67,18 @@ void label(std::string_view text) {
     const std::string s = shown(text);
     ImGui::TextUnformatted(s.data(), s.data() + s.size());
     record_last_item(DrawnKind::Label, text);
+}
+
+void wrapped_label(std::string_view text) {
+    ImGui::PushTextWrapPos(0.0f);
+    label(text);
+    ImGui::PopTextWrapPos();
+}
+
+void label_in_font(ImFont* font, std::string_view text) {
+    if (font) ImGui::PushFont(font);
+    label(text);
+    if (font) ImGui::PopFont();
 }
 
 void colored_label(const ImVec4& color, std::string_view text) {
@@ -207,6 +221,39 @@ bool combo_entry(std::string_view text, bool selected, int id) {
 
 void end_combo() { ImGui::EndCombo(); }
 
+bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable) {
+    ImGui::Image(texture, size);
+    record_last_item(DrawnKind::Image, name);
+    if (!clickable) return false;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+}
+
+bool hyperlink(std::string_view text) {
+    const std::string s = shown(text);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonHovered));
+    ImGui::TextUnformatted(s.data(), s.data() + s.size());
+    ImGui::PopStyleColor();
+    record_last_item(DrawnKind::Link, text);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, ImGui::GetColorU32(ImGuiCol_ButtonHovered));
+    }
+    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+}
+
+void separator(float spacing) {
+    // Half the space above the line, half below, in place of the usual
+    // item spacing.
+    const float half = spacing / 2.0f;
+    const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - item_spacing + half);
+    ImGui::Separator();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - item_spacing + half);
+}
+
 void vertical_separator() {
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
@@ -216,6 +263,19 @@ void vertical_separator() {
 float text_width(std::string_view text) {
     const std::string s = shown(text);
     return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x;
+}
+
+std::string fit_text(std::string_view text, float max_width) {
+    const std::string s = shown(text);
+    if (ImGui::CalcTextSize(s.data(), s.data() + s.size()).x <= max_width) return std::string(text);
+    static constexpr std::string_view kEllipsis = "\u2026";
+    const float room = max_width - ImGui::CalcTextSize(kEllipsis.data(), kEllipsis.data() + kEllipsis.size()).x;
+    if (room <= 0.0f) return std::string(kEllipsis);
+    // One pass that stops at the first character past the room, on a
+    // character boundary.
+    const char* fits_until = s.data();
+    ImGui::GetFont()->CalcTextSizeA(ImGui::GetFontSize(), room, 0.0f, s.data(), s.data() + s.size(), &fits_until);
+    return std::string(s.data(), fits_until) + std::string(kEllipsis);
 }
 
 ImVec2 painted_text_size(ImFont* font, float size, std::string_view text) {
@@ -228,16 +288,14 @@ void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU
     draw_list->AddText(font, size, pos, color, s.data(), s.data() + s.size());
     if (!g_recorder) return;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
-    DrawnItem item{.kind = DrawnKind::Painted, .text = std::string(text)};
-    record(std::move(item), pos, ImVec2(pos.x + extent.x, pos.y + extent.y));
-    g_recorder->items.back().color = ImGui::ColorConvertU32ToFloat4(color);
+    record(DrawnItem{.kind = DrawnKind::Painted, .text = std::string(text)}, pos,
+           ImVec2(pos.x + extent.x, pos.y + extent.y), color);
 }
 
 void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding) {
     draw_list->AddRectFilled(min, max, color, rounding);
     if (!g_recorder) return;
-    record(DrawnItem{.kind = DrawnKind::Shape}, min, max);
-    g_recorder->items.back().color = ImGui::ColorConvertU32ToFloat4(color);
+    record(DrawnItem{.kind = DrawnKind::Shape}, min, max, color);
 }
 
 }  // namespace ui

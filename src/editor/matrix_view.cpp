@@ -12,7 +12,6 @@
 #include "app/fonts.h"
 #include "app/widgets.h"
 #include "model/labels.h"
-#include "model/sources.h"
 
 namespace tarrow {
 
@@ -80,12 +79,6 @@ void add_record(KeyBuilder& key, const EmbeddedChannel& c) {
     key.add(pack(c.group_size, c.muted));
     key.add(c.description);
     key.add(c.group_name);
-}
-
-template <class Record>
-void add_list(KeyBuilder& key, const std::vector<Record>& records) {
-    key.add(uint64_t{records.size()});
-    for (const Record& record : records) add_record(key, record);
 }
 
 size_t largest_slot_count(const std::vector<SdiChannel>& channels) {
@@ -276,12 +269,10 @@ void paint_edge_hover(ImDrawList* draw_list, const MatrixLayout& layout, const H
 
 uint64_t matrix_cache_key(const App& app) {
     KeyBuilder key;
-    add_list(key, app.madi_channels);
-    add_list(key, app.dante_channels);
-    add_list(key, app.waves_channels);
-    add_list(key, app.milan_channels);
-    add_list(key, app.aes_channels);
-    add_list(key, app.embedded_channels);
+    for_each_source_list(app, [&](const auto& list) {
+        key.add(uint64_t{list.size()});
+        for (const auto& record : list) add_record(key, record);
+    });
     key.add(uint64_t{app.sdi_channels.size()});
     for (const SdiChannel& channel : app.sdi_channels) key.add(uint64_t{channel.assignments.size()});
     return key.value();
@@ -293,12 +284,10 @@ void refresh_matrix_cache(App& app) {
     if (key == cache.sources_hash && !cache.rows.empty()) return;
     cache.sources_hash = key;
     cache.rows.clear();
-    collect_active_madi_sources(app.madi_channels, cache.rows);
-    collect_active_dante_sources(app.dante_channels, cache.rows);
-    collect_active_waves_sources(app.waves_channels, cache.rows);
-    collect_active_milan_sources(app.milan_channels, cache.rows);
-    collect_active_aes_sources(app.aes_channels, cache.rows);
-    collect_active_embedded_sources(app.embedded_channels, cache.rows);
+    for_each_source_list(app, [&](const auto& list) {
+        for (const auto& record : list)
+            if (!record.muted) cache.rows.emplace_back(record);
+    });
     cache.row_labels = matrix_row_labels(cache.rows);
     cache.column_captions = matrix_slot_captions(largest_slot_count(app.sdi_channels));
 }

@@ -12,7 +12,7 @@
 #include "gui/frame_harness.h"
 #include "model/labels.h"
 #include "model/project_file.h"
-#include "model/project_io.h"
+#include "app/project_io.h"
 #include "model/sources.h"
 #include "model/video.h"
 #include "platform/files.h"
