@@ -14,7 +14,10 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Image, Link, Painted, Shape };
+// Painted: a text painted at a position; Shape: a filled rectangle.
+enum class DrawnKind {
+    Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Image, Link, Painted, Shape
+};
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;

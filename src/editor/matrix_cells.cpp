@@ -72,11 +72,22 @@ void apply_matrix_cell_click(SdiAssignment& slot, const AudioSource& row_source)
     }
 }
 
-size_t matrix_column_at(const std::vector<MatrixColumn>& columns, float x) {
+std::pair<size_t, size_t> matrix_rows_between(float top, float bottom, float row_height, size_t row_count) {
+    if (!(row_height > 0.0f)) return {0, 0};
+    const size_t first = static_cast<size_t>(std::max(0.0f, std::floor(top / row_height)));
+    const size_t end = static_cast<size_t>(std::max(0.0f, std::ceil(bottom / row_height)));
+    return {std::min(first, row_count), std::min(end, row_count)};
+}
+
+size_t matrix_first_column_from(const std::vector<MatrixColumn>& columns, float x) {
     const auto it = std::lower_bound(columns.begin(), columns.end(), x,
                                      [](const MatrixColumn& c, float value) { return c.end < value; });
-    if (it == columns.end() || it->start > x) return columns.size();
     return static_cast<size_t>(it - columns.begin());
+}
+
+size_t matrix_column_at(const std::vector<MatrixColumn>& columns, float x) {
+    const size_t index = matrix_first_column_from(columns, x);
+    return index < columns.size() && columns[index].start <= x ? index : columns.size();
 }
 
 void matrix_rows_body(App& app, const MatrixBody& body, const ImVec2& visible_min, const ImVec2& visible_max) {
@@ -84,20 +95,18 @@ void matrix_rows_body(App& app, const MatrixBody& body, const ImVec2& visible_mi
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     // The whole matrix, so that the scroll bars reflect it.
     ImGui::Dummy(ImVec2(body.content_width, body.content_height));
-    if (body.row_count == 0 || !body.columns || body.row_height <= 0.0f) return;
+    if (body.row_count == 0 || !body.columns) return;
 
-    const size_t first_row = static_cast<size_t>(std::max(0.0f, std::floor(visible_min.y / body.row_height)));
-    const size_t end_row = std::min(body.row_count,
-                                    static_cast<size_t>(std::max(0.0f, std::ceil(visible_max.y / body.row_height))));
+    const auto [first_row, end_row] =
+        matrix_rows_between(visible_min.y, visible_max.y, body.row_height, body.row_count);
     if (first_row >= end_row) return;
 
     const std::vector<MatrixColumn>& columns = *body.columns;
     std::vector<VisibleSlot> visible;
-    const auto first_column = std::lower_bound(columns.begin(), columns.end(), visible_min.x,
-                                               [](const MatrixColumn& c, float value) { return c.end < value; });
-    for (auto it = first_column; it != columns.end() && it->start <= visible_max.x; ++it) {
-        if (!it->is_slot) continue;
-        if (SdiAssignment* slot = slot_of(app, *it)) visible.push_back({&*it, slot, slot_key(*slot)});
+    for (size_t c = matrix_first_column_from(columns, visible_min.x);
+         c < columns.size() && columns[c].start <= visible_max.x; ++c) {
+        if (!columns[c].is_slot) continue;
+        if (SdiAssignment* slot = slot_of(app, columns[c])) visible.push_back({&columns[c], slot, slot_key(*slot)});
     }
     if (visible.empty()) return;
 

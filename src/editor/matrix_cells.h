@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -56,8 +57,12 @@ void apply_matrix_cell_click(SdiAssignment& slot, const AudioSource& row_source)
 // slot and sets app.modified.
 void matrix_rows_body(App& app, const MatrixBody& body, const ImVec2& visible_min, const ImVec2& visible_max);
 
-// The first column with start <= x <= end (binary search); columns.size()
-// when none.
+// The rows [first, end) whose band meets content heights top to bottom.
+std::pair<size_t, size_t> matrix_rows_between(float top, float bottom, float row_height, size_t row_count);
+// The first column whose end >= x (binary search); the columns in view run
+// from there while start <= the right edge.
+size_t matrix_first_column_from(const std::vector<MatrixColumn>& columns, float x);
+// The first column with start <= x <= end; columns.size() when none.
 size_t matrix_column_at(const std::vector<MatrixColumn>& columns, float x);
 
 }  // namespace tarrow

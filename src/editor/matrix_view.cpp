@@ -166,9 +166,8 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
     ImFont* font = fonts().text;
     const float left = r.scroll.x;
     const float right = r.scroll.x + (r.x1 - r.label_edge);
-    auto column = std::lower_bound(layout.columns.begin(), layout.columns.end(), left,
-                                   [](const MatrixColumn& c, float value) { return c.end < value; });
-    for (; column != layout.columns.end() && column->start <= right; ++column) {
+    for (auto column = layout.columns.begin() + matrix_first_column_from(layout.columns, left);
+         column != layout.columns.end() && column->start <= right; ++column) {
         if (!column->is_slot) continue;
         const size_t slot = column->slot_index.value_or(0);
         const std::string_view caption =
@@ -187,19 +186,13 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
     }
 }
 
-// The rows whose band meets [top, top + height) of the content.
-std::pair<size_t, size_t> rows_in_view(float top, float height, size_t row_count) {
-    const size_t first = static_cast<size_t>(std::max(0.0f, std::floor(top / kMatrixRowHeight)));
-    const size_t end = static_cast<size_t>(std::max(0.0f, std::ceil((top + height) / kMatrixRowHeight)));
-    return {std::min(first, row_count), std::min(end, row_count)};
-}
-
 void paint_row_labels(ImDrawList* draw_list, const MatrixViewCache& cache, const Regions& r) {
     const ImU32 strong = ImGui::GetColorU32(ImGuiCol_Text);
     const float gap = std::max(ImGui::GetStyle().ItemSpacing.y, 1.0f);
     const float centre_x = (r.x0 + r.label_edge) / 2.0f;
     draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.y1), true);
-    const auto [first, end] = rows_in_view(r.scroll.y, r.y1 - r.header_bottom, cache.rows.size());
+    const auto [first, end] = matrix_rows_between(r.scroll.y, r.scroll.y + (r.y1 - r.header_bottom),
+                                                  kMatrixRowHeight, cache.rows.size());
     for (size_t i = first; i < end; ++i) {
         const std::pair<std::string, std::string>& labels = cache.row_labels[i];
         const std::string title = labels.first + " " + labels.second;
@@ -397,8 +390,8 @@ void show_matrix_view(App& app) {
     ImGui::EndChild();
 
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
-    paint_centred(draw_list, fonts().text, kCornerTextSize, ImVec2((r.x0 + r.label_edge) / 2.0f, r.y0 + kCornerTextCentreY),
-                  ImGui::GetColorU32(ImGuiCol_Text), "Source");
+    const ImVec2 corner_centre((r.x0 + r.label_edge) / 2.0f, r.y0 + kCornerTextCentreY);
+    paint_centred(draw_list, fonts().text, kCornerTextSize, corner_centre, ImGui::GetColorU32(ImGuiCol_Text), "Source");
     paint_channel_headers(draw_list, app, layout, r);
     paint_slot_captions(draw_list, cache, layout, r);
     paint_row_labels(draw_list, cache, r);
