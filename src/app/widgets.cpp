@@ -2,6 +2,8 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 #include "app/screen_text.h"
 
 namespace tarrow {
@@ -21,7 +23,8 @@ std::string shown(std::string_view caption) {
     return is_ascii(caption) ? std::string(caption) : screen_text(caption);
 }
 
-void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {}) {
+void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {},
+            ImVec4 fill = {}) {
     if (!g_recorder) return;
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
     g_recorder->items.push_back(DrawnItem{
@@ -32,6 +35,7 @@ void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::
         .min = min,
         .max = max,
         .color = ImGui::GetStyleColorVec4(ImGuiCol_Text),
+        .fill = fill,
         .enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0,
     });
 }
@@ -82,6 +86,36 @@ void hover_text(std::string_view text) {
 
 bool button(std::string_view caption) {
     const bool clicked = ImGui::Button(shown(caption).c_str());
+    record_last_item(DrawnKind::Button, caption);
+    return clicked;
+}
+
+bool filled_button(std::string_view text, const ImVec4& fill, ImVec2 min_size) {
+    const std::string s = shown(text);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 text_size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    const ImVec2 size(std::max(min_size.x, text_size.x + style.FramePadding.x * 2),
+                      std::max(min_size.y, text_size.y + style.FramePadding.y * 2));
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+    const bool clicked = ImGui::Button("##filled", size);
+    ImGui::PopStyleColor(3);
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    if (ImGui::IsItemVisible()) {
+        const ImRect bb(min, max);
+        ImGui::RenderTextClipped(ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
+                                 ImVec2(max.x - style.FramePadding.x, max.y - style.FramePadding.y), s.data(),
+                                 s.data() + s.size(), &text_size, style.ButtonTextAlign, &bb);
+    }
+    if (g_recorder) record(DrawnKind::Button, text, min, max, {}, fill);
+    return clicked;
+}
+
+bool selectable_label(std::string_view caption, bool selected) {
+    const std::string s = shown(caption);
+    const ImVec2 size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    const bool clicked = ImGui::Selectable(s.c_str(), selected, ImGuiSelectableFlags_None, size);
     record_last_item(DrawnKind::Button, caption);
     return clicked;
 }

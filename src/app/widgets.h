@@ -23,6 +23,7 @@ struct DrawnItem {
     std::string shortcut;  // menu items only
     ImVec2 min, max;
     ImVec4 color;  // text colour in effect
+    ImVec4 fill;   // fill of filled buttons
     bool enabled = true;
 };
 
@@ -45,6 +46,12 @@ bool clickable_colored_label(const ImVec4& color, std::string_view text);
 void hover_text(std::string_view text);
 
 bool button(std::string_view caption);
+// A button of at least min_size filled with `fill` in every state, showing
+// outside text (a label made from a file) as it is: the text takes no part
+// in the identifier, so push an id first.
+bool filled_button(std::string_view text, const ImVec4& fill, ImVec2 min_size);
+// A label drawn selected or not that reacts to clicks, like a tab.
+bool selectable_label(std::string_view caption, bool selected);
 bool menu_item(std::string_view caption, std::string_view shortcut = {});
 // A menu entry whose caption is outside text (a file name): the text is
 // drawn as it is and takes no part in the entry's identifier, so "##" in a

@@ -53,7 +53,7 @@ void renumber_madi_channels(std::vector<MadiChannel>& madi, std::vector<SdiChann
                 c.side.clear();
             } else {
                 c.minor = static_cast<uint32_t>(k / 2 + 1);
-                c.side = k % 2 == 0 ? "L" : "R";
+                c.side.assign(1, k % 2 == 0 ? 'L' : 'R');
             }
         }
         begin = end;

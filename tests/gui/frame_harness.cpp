@@ -144,6 +144,16 @@ bool FrameHarness::click(std::string_view caption, std::string_view window) {
     return true;
 }
 
+bool FrameHarness::scroll_to(std::string_view window, float fraction) {
+    for (ImGuiWindow* w : context_->Windows)
+        if (std::string_view(w->Name).find(window) != std::string_view::npos) {
+            ImGui::SetScrollY(w, w->ScrollMax.y * fraction);
+            frame();
+            return true;
+        }
+    return false;
+}
+
 bool FrameHarness::click_menu(std::string_view menu, std::string_view item) {
     return click(menu) && click(item);
 }
