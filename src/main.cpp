@@ -90,7 +90,7 @@ int fail(const std::string& reason) {
 // Fonts first: the App's start-up copies the toolkit's style and may show
 // messages, which need the fonts in place.
 std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
-    tarrow::load_fonts(io);
+    tarrow::load_fonts(*io.Fonts);
     return tarrow::app_new();
 }
 

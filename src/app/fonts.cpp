@@ -67,8 +67,7 @@ void merge_icons(ImFontAtlas& atlas, float size) {
 
 }  // namespace
 
-void load_fonts(ImGuiIO& io) {
-    ImFontAtlas& atlas = *io.Fonts;
+void load_fonts(ImFontAtlas& atlas) {
     atlas.Clear();
 
     // The first font added is the default font of every window.

@@ -13,9 +13,9 @@ struct Fonts {
     ImFont* mono = nullptr;    // monospace with the icon font merged in
 };
 
-// Builds the font atlas of `io` and fills the members; the first font added
-// is the default font.
-void load_fonts(ImGuiIO& io);
+// Builds the font atlas and fills the members; the first font added is the
+// default font. The members point into that atlas.
+void load_fonts(ImFontAtlas& atlas);
 const Fonts& fonts();
 
 }  // namespace tarrow

@@ -1,6 +1,7 @@
 #include "app/widgets.h"
 
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 
@@ -23,27 +24,35 @@ std::string shown(std::string_view caption) {
     return is_ascii(caption) ? std::string(caption) : screen_text(caption);
 }
 
-void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {},
-            ImVec4 fill = {}) {
+// Notes a widget; `item` brings what only its kind has (id, value, ...).
+void record(DrawnItem item, ImVec2 min, ImVec2 max) {
     if (!g_recorder) return;
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
-    g_recorder->items.push_back(DrawnItem{
-        .kind = kind,
-        .window = window ? window->Name : "",
-        .text = std::string(text),
-        .shortcut = std::string(shortcut),
-        .min = min,
-        .max = max,
-        .color = ImGui::GetStyleColorVec4(ImGuiCol_Text),
-        .fill = fill,
-        .enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0,
-    });
+    item.window = window ? window->Name : "";
+    item.min = min;
+    item.max = max;
+    item.color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    item.enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    g_recorder->items.push_back(std::move(item));
+}
+
+void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {}) {
+    if (!g_recorder) return;
+    record(DrawnItem{.kind = kind, .text = std::string(text), .shortcut = std::string(shortcut)}, min, max);
 }
 
 void record_last_item(DrawnKind kind, std::string_view text, std::string_view shortcut = {}) {
     if (!g_recorder) return;
     record(kind, text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), shortcut);
 }
+
+void record_last_item(DrawnItem item) {
+    if (!g_recorder) return;
+    record(std::move(item), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+// "##id": an identifier that ImGui does not show.
+std::string hidden_label(std::string_view id) { return "##" + std::string(id); }
 
 }  // namespace
 
@@ -84,31 +93,38 @@ void hover_text(std::string_view text) {
     ImGui::EndTooltip();
 }
 
-bool button(std::string_view caption) {
-    const bool clicked = ImGui::Button(shown(caption).c_str());
+bool button(std::string_view caption, std::string_view id, ImVec2 size) {
+    bool clicked = false;
+    if (id.empty()) {
+        clicked = ImGui::Button(shown(caption).c_str(), size);
+    } else {
+        const std::string s = shown(caption);
+        const ImVec2 text = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+        const ImGuiStyle& style = ImGui::GetStyle();
+        if (size.x == 0.0f) size.x = text.x + style.FramePadding.x * 2.0f;
+        if (size.y == 0.0f) size.y = text.y + style.FramePadding.y * 2.0f;
+        clicked = ImGui::Button(hidden_label(id).c_str(), size);
+        // Placed as ImGui places a caption: by the style's button alignment.
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        const ImVec2 pos(min.x + std::max(0.0f, (max.x - min.x - text.x) * style.ButtonTextAlign.x),
+                         min.y + std::max(0.0f, (max.y - min.y - text.y) * style.ButtonTextAlign.y));
+        ImDrawList* draw_list = ImGui::GetWindowDrawList();
+        draw_list->PushClipRect(min, max, true);
+        draw_list->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), s.data(), s.data() + s.size());
+        draw_list->PopClipRect();
+    }
     record_last_item(DrawnKind::Button, caption);
     return clicked;
 }
 
-bool filled_button(std::string_view text, const ImVec4& fill, ImVec2 min_size) {
-    const std::string s = shown(text);
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const ImVec2 text_size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
-    const ImVec2 size(std::max(min_size.x, text_size.x + style.FramePadding.x * 2),
-                      std::max(min_size.y, text_size.y + style.FramePadding.y * 2));
+bool filled_button(std::string_view caption, std::string_view id, ImVec2 size, const ImVec4& fill) {
     ImGui::PushStyleColor(ImGuiCol_Button, fill);
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
-    const bool clicked = ImGui::Button("##filled", size);
+    const bool clicked = button(caption, id, size);
     ImGui::PopStyleColor(3);
-    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    if (ImGui::IsItemVisible()) {
-        const ImRect bb(min, max);
-        ImGui::RenderTextClipped(ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
-                                 ImVec2(max.x - style.FramePadding.x, max.y - style.FramePadding.y), s.data(),
-                                 s.data() + s.size(), &text_size, style.ButtonTextAlign, &bb);
-    }
-    if (g_recorder) record(DrawnKind::Button, text, min, max, {}, fill);
+    if (g_recorder) g_recorder->items.back().fill = fill;
     return clicked;
 }
 
@@ -147,6 +163,66 @@ bool begin_menu(std::string_view caption) {
     if (g_recorder) record(DrawnKind::Menu, caption, pos, ImVec2(pos.x + size.x, pos.y + size.y));
     return ImGui::BeginMenu(s.c_str());
 }
+
+bool text_field(std::string_view id, std::string& text, std::string_view hint, float width) {
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    // The hint is drawn as it is: ImGui neither formats it nor cuts it at "##".
+    const bool changed = ImGui::InputTextWithHint(hidden_label(id).c_str(), shown(hint).c_str(), &text);
+    if (g_recorder)
+        record_last_item(DrawnItem{
+            .kind = DrawnKind::TextField, .text = std::string(hint), .id = std::string(id), .value = text});
+    return changed;
+}
+
+bool check_box(std::string_view caption, bool& checked, std::string_view id) {
+    std::string label = shown(caption);
+    if (!id.empty()) label += hidden_label(id);
+    const bool changed = ImGui::Checkbox(label.c_str(), &checked);
+    if (g_recorder)
+        record_last_item(DrawnItem{.kind = DrawnKind::CheckBox,
+                                   .text = std::string(caption),
+                                   .id = std::string(id.empty() ? caption : id),
+                                   .checked = checked});
+    return changed;
+}
+
+bool begin_combo(std::string_view id, std::string_view shown_text, float width) {
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    // The closed text may be outside text, which ImGui would cut at "##", so
+    // the combo draws none and the text is drawn over its frame here. An open
+    // combo begins its popup inside the call, so the frame is measured first.
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + ImGui::CalcItemWidth(), min.y + ImGui::GetFrameHeight());
+    if (g_recorder)
+        record(DrawnItem{.kind = DrawnKind::Combo, .text = std::string(shown_text), .id = std::string(id)}, min, max);
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    const ImVec4 text_color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    const bool open = ImGui::BeginCombo(hidden_label(id).c_str(), nullptr);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 text_max(max.x - ImGui::GetFrameHeight() - padding.x, max.y);
+    const std::string s = shown(shown_text);
+    draw_list->PushClipRect(min, text_max, true);
+    draw_list->AddText(ImVec2(min.x + padding.x, min.y + padding.y), ImGui::GetColorU32(text_color), s.data(),
+                       s.data() + s.size());
+    draw_list->PopClipRect();
+    return open;
+}
+
+bool combo_entry(std::string_view text, bool selected, int id) {
+    const std::string s = shown(text);
+    ImGui::PushID(id);
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    const bool chosen = ImGui::Selectable("##entry", selected, ImGuiSelectableFlags_None, ImVec2(size.x, 0));
+    ImGui::PopID();
+    ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), s.data(), s.data() + s.size());
+    if (selected) ImGui::SetItemDefaultFocus();
+    if (g_recorder)
+        record_last_item(DrawnItem{.kind = DrawnKind::ComboEntry, .text = std::string(text), .checked = selected});
+    return chosen;
+}
+
+void end_combo() { ImGui::EndCombo(); }
 
 void vertical_separator() {
     ImGui::SameLine();

@@ -14,16 +14,21 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip };
+enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry };
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;
     std::string window;  // name of the ImGui window it was drawn in
-    std::string text;    // the caption as the program words it
+    // The caption as the program words it; a text field's hint, a combo's
+    // closed text.
+    std::string text;
     std::string shortcut;  // menu items only
+    std::string id;        // text fields, check boxes and combos: the id they were given
+    std::string value;     // text fields: the text they hold
+    bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
     ImVec4 color;  // text colour in effect
-    ImVec4 fill;   // fill of filled buttons
+    ImVec4 fill;   // filled buttons: the fill
     bool enabled = true;
 };
 
@@ -45,11 +50,12 @@ bool clickable_colored_label(const ImVec4& color, std::string_view text);
 // Hover text for the last item.
 void hover_text(std::string_view text);
 
-bool button(std::string_view caption);
-// A button of at least min_size filled with `fill` in every state, showing
-// outside text (a label made from a file) as it is: the text takes no part
-// in the identifier, so push an id first.
-bool filled_button(std::string_view text, const ImVec4& fill, ImVec2 min_size);
+// A push button. Without an id the caption is also its id. With one, the
+// caption takes no part in the id and is drawn as it is ("##" and "%" too),
+// so it may be outside text. `size` 0 fits the caption.
+bool button(std::string_view caption, std::string_view id = {}, ImVec2 size = {});
+// A button with an id (as above) filled with `fill` whether hovered or not.
+bool filled_button(std::string_view caption, std::string_view id, ImVec2 size, const ImVec4& fill);
 // A label drawn selected or not that reacts to clicks, like a tab.
 bool selectable_label(std::string_view caption, bool selected);
 bool menu_item(std::string_view caption, std::string_view shortcut = {});
@@ -58,6 +64,22 @@ bool menu_item(std::string_view caption, std::string_view shortcut = {});
 // name neither hides part of it nor changes the id. Push an id first.
 bool menu_item_outside_text(std::string_view text);
 bool begin_menu(std::string_view caption);
+
+// Fields. `id` tells a field apart from the other widgets of its window and
+// is never shown; rows of a list push a numeric id around their fields.
+// A one-line text field over `text`; `hint` shows while it is empty, `width`
+// 0 keeps the toolkit's default. True in the frames that change the text.
+bool text_field(std::string_view id, std::string& text, std::string_view hint = {}, float width = 0.0f);
+// A check box with its caption on the right (none when empty). The caption
+// is the id unless one is given. True on the frame it is toggled.
+bool check_box(std::string_view caption, bool& checked, std::string_view id = {});
+// A combo box showing `shown` while closed. When it returns true, draw the
+// entries with combo_entry and close it with end_combo.
+bool begin_combo(std::string_view id, std::string_view shown, float width = 0.0f);
+// One entry of an open combo box, true on the frame it is chosen. The text
+// may be outside text (a group name): `id` identifies the entry instead.
+bool combo_entry(std::string_view text, bool selected, int id);
+void end_combo();
 
 // Thin vertical line between items of a row.
 void vertical_separator();

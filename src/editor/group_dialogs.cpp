@@ -1,7 +1,5 @@
 #include "editor/group_dialogs.h"
 
-#include <imgui_stdlib.h>
-
 #include <string>
 
 #include "app/widgets.h"
@@ -37,8 +35,7 @@ void change_group_number_buttons(bool can_apply, DialogOutcome& outcome) {
 void change_group_number_body(GroupNumberRequest& request, SourceListRefs lists, DialogOutcome& outcome) {
     ui::label("Change " + request.source_kind + " Group #" + std::to_string(request.group_number) + " to:");
     ImGui::Dummy(ImVec2(0, 10));
-    ImGui::SetNextItemWidth(100);
-    ImGui::InputTextWithHint("##group_number", "Enter number (1-99)", &request.input_text);
+    ui::text_field("group_number", request.input_text, "Enter number (1-99)", 100);
     const GroupNumberCheck check = check_group_number(request, lists);
     const std::string message = group_number_message_text(check.message);
     if (!message.empty()) ui::colored_label(group_number_message_color(message), message);
@@ -56,8 +53,7 @@ void rename_embedded_group_body(ImGuiStorage& storage, uint32_t group, DialogOut
     ui::label("Rename Embedded Group #" + std::to_string(group) + ":");
     ImGui::Dummy(ImVec2(0, 10));
     std::string name = gui_data_get_temp_string_fixed_id(storage);
-    ImGui::SetNextItemWidth(250);
-    if (ImGui::InputTextWithHint("##group_name", "e.g., Camera 1, Microphone Array", &name))
+    if (ui::text_field("group_name", name, "e.g., Camera 1, Microphone Array", 250))
         store_group_dialog_name(storage, name);
     ImGui::Dummy(ImVec2(0, 10));
     rename_embedded_group_buttons(outcome);

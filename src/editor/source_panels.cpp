@@ -1,7 +1,6 @@
 #include "editor/source_panels.h"
 
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -246,9 +245,11 @@ void source_row(std::vector<Record>& list, size_t position, ImVec2 pos, const La
     const std::string short_label = audio_source_short_label(numbers);
     const std::string number_form = audio_source_label(numbers);
 
-    ImGui::PushID(static_cast<int>(position));
+    // Ids of numbers only: the kind and the row's position in the list.
+    const std::string row = std::to_string(position);
     ImGui::SetCursorScreenPos(pos);
-    ui::filled_button(short_label, source_chip_color(dark, c.muted), ImVec2(layout.chip_w, Layout::kRowH));
+    ui::filled_button(short_label, std::string("drag_") + kind_word(kind) + "_" + row,
+                      ImVec2(layout.chip_w, Layout::kRowH), source_chip_color(dark, c.muted));
     const bool dragging = ImGui::GetDragDropPayload() != nullptr;
     if (!dragging && ImGui::IsItemHovered()) {
         std::string hover = std::string(kind_word(kind)) + ": " + short_label + "\n" +
@@ -266,16 +267,14 @@ void source_row(std::vector<Record>& list, size_t position, ImVec2 pos, const La
 
     const float inset = (Layout::kRowH - layout.frame_h) / 2;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + layout.column_x(1), pos.y + inset));
-    ImGui::SetNextItemWidth(Layout::kDescriptionW);
-    if (ImGui::InputTextWithHint("##description", number_form.c_str(), &c.description)) refs.changed = true;
+    if (ui::text_field("description_" + row, c.description, number_form, Layout::kDescriptionW)) refs.changed = true;
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + layout.column_x(2), pos.y + inset));
-    if (ImGui::Checkbox("##ignore", &c.muted)) refs.changed = true;
+    if (ui::check_box("", c.muted, "ignore_" + row)) refs.changed = true;
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + layout.column_x(3), pos.y + inset));
-    if (ui::button(icon_to_string(icon::delete_bin))) actions.delete_row = position;
+    if (ui::button(icon_to_string(icon::delete_bin), "delete_" + row)) actions.delete_row = position;
     if (kind != SourceKind::Aes) ui::hover_text("Delete channel");
-    ImGui::PopID();
 }
 
 // The grid of one section at `pos`: header labels, then the rows in view.
@@ -406,10 +405,9 @@ void source_view_selector(uint8_t& source_view) {
 }
 
 void embedded_group_size_choices(uint32_t& embedded_group_size) {
-    for (uint32_t size : kEmbeddedGroupSizes) {
-        const std::string text = std::to_string(size);
-        if (ImGui::Selectable(text.c_str(), embedded_group_size == size)) embedded_group_size = size;
-    }
+    for (uint32_t size : kEmbeddedGroupSizes)
+        if (ui::combo_entry(std::to_string(size), embedded_group_size == size, static_cast<int>(size)))
+            embedded_group_size = size;
 }
 
 void add_source_buttons(SourceColumnRefs& refs) {
@@ -419,11 +417,10 @@ void add_source_buttons(SourceColumnRefs& refs) {
         ImGui::AlignTextToFramePadding();
         ui::label("Group Size:");
         ImGui::SameLine();
-        ImGui::SetNextItemWidth(ui::text_width("888") + ImGui::GetFrameHeight() + ImGui::GetStyle().FramePadding.x * 2);
-        const std::string current = std::to_string(refs.embedded_group_size);
-        if (ImGui::BeginCombo("##embedded_size", current.c_str())) {
+        const float width = ui::text_width("888") + ImGui::GetFrameHeight() + ImGui::GetStyle().FramePadding.x * 2;
+        if (ui::begin_combo("embedded_size", std::to_string(refs.embedded_group_size), width)) {
             embedded_group_size_choices(refs.embedded_group_size);
-            ImGui::EndCombo();
+            ui::end_combo();
         }
         ImGui::SameLine();
     }

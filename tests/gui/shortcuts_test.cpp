@@ -122,7 +122,6 @@ TEST(ShortcutsInFrames, KeysRunTheirActions) {
 }
 
 TEST(ShortcutsInFrames, ThemeSwitchGoesSystemDarkLightDark) {
-    testing::SandboxEnvironment env;
     FrameHarness h;
     h.app.theme_mode = ThemeMode::System;
     h.press(key::T, testing::kCtrlShift);

@@ -14,7 +14,6 @@ namespace tarrow {
 namespace {
 
 using testing::FrameHarness;
-using testing::SandboxEnvironment;
 
 bool same_color(const ImVec4& a, const ImVec4& b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
@@ -120,10 +119,9 @@ TEST(RecentFiles, Captions) {
 }
 
 TEST(RecentFiles, MissingFileIsDroppedAndTheConfigurationKept) {
-    SandboxEnvironment env;
     FrameHarness h;
-    const std::filesystem::path gone = env.root() / "gone.trwc";
-    const std::filesystem::path kept = env.root() / "kept.trwc";
+    const std::filesystem::path gone = h.sandbox().root() / "gone.trwc";
+    const std::filesystem::path kept = h.sandbox().root() / "kept.trwc";
     h.app.recent_files = {gone, kept, gone};
     h.app.config_header.name = "Studio A";
     h.app.modified = true;
@@ -149,7 +147,6 @@ TEST(RecentFiles, EmptyListShowsOnlyItsLabel) {
 }
 
 TEST(RecentFiles, ClearStartsAFreshConfigurationWithoutAsking) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.recent_files = {"/p/a.trwc", "/p/b.trwc"};
     h.app.current_file = "/p/a.trwc";
@@ -195,7 +192,6 @@ TEST(MenuBar, ItemsShowTheirShortcutTexts) {
 }
 
 TEST(MenuBar, ThemeItemCaptionAndSwitch) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.theme_mode = ThemeMode::System;
     h.frame();

@@ -15,7 +15,7 @@ using ::testing::internal::CaptureStderr;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
-using testing::IsolatedUser;
+using testing::Sandbox;
 using testing::read_text;
 using testing::TempDir;
 using testing::write_text;
@@ -49,7 +49,7 @@ const std::string kZenity = "zenity";
 
 class ProjectIo : public ::testing::Test {
 protected:
-    IsolatedUser user;
+    Sandbox user;
     TempDir dir;
     App app;
 

@@ -155,23 +155,33 @@ auto with_file_size_limit(rlim_t limit, Action action) {
     return result;
 }
 
-// A user of its own: settings go to a temporary config folder and a fake
-// zenity (cancelling every dialog unless told otherwise) stands first on PATH.
-class IsolatedUser {
+// A user of its own, so that nothing a test runs can touch the real user's
+// files or block on a dialog: HOME and the config folder lie in a temporary
+// folder, and fake `zenity` and `xdg-open` (cancelling every dialog unless
+// told otherwise) stand first on PATH, recording their arguments. The frame
+// harness owns one; other tests make their own.
+class Sandbox {
 public:
-    IsolatedUser()
-        : xdg_("XDG_CONFIG_HOME", (home_ / "config").string()), home_env_("HOME", home_.path().string()) {
+    Sandbox()
+        : home_env_("HOME", (root_ / "home").string()),
+          xdg_("XDG_CONFIG_HOME", (root_ / "home" / ".config").string()) {
+        fs::create_directories(root_ / "home" / ".config");
         fakes_.install("zenity");
+        fakes_.install("xdg-open");
     }
 
-    fs::path settings_file() const { return home_ / "config" / "tarrow" / "settings.json"; }
-    const fs::path& home() const { return home_.path(); }
+    // A folder for the test's own files.
+    const fs::path& root() const { return root_.path(); }
+    fs::path home() const { return root_ / "home"; }
+    fs::path settings_file() const { return root_ / "home" / ".config" / "tarrow" / "settings.json"; }
     FakePrograms& fakes() { return fakes_; }
+    // The fakes' calls so far: program name, then its arguments.
+    std::vector<std::vector<std::string>> calls() const { return fakes_.calls(); }
 
 private:
-    TempDir home_;
-    ScopedEnv xdg_;
+    TempDir root_;
     ScopedEnv home_env_;
+    ScopedEnv xdg_;
     FakePrograms fakes_;
 };
 
