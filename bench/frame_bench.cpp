@@ -38,7 +38,6 @@ void BM_EditorFrame(benchmark::State& state) {
     testing::FrameHarness h;
     load_large_facility(h.app);
     h.app.source_view = static_cast<uint8_t>(state.range(0));
-    h.frame();
     h.scroll_to("##sources_column_scroll", 0.5f);
     for (auto _ : state) h.frame();
 }

@@ -45,15 +45,21 @@ bool kind_uses_group_number(std::string_view kind_word, SourceListRefs lists, ui
     return used;
 }
 
-// Copies held by slots with the kind's old group number take the new one.
+// Copies held by slots with the kind's old group number take the new one;
+// true when there was one.
 template <class Record>
-void renumber_slot_copies(std::vector<SdiChannel>& sdi_channels, uint32_t old_number, uint32_t new_number) {
+bool renumber_slot_copies(std::vector<SdiChannel>& sdi_channels, uint32_t old_number, uint32_t new_number) {
+    bool renumbered = false;
     for (SdiChannel& channel : sdi_channels)
         for (SdiAssignment& slot : channel.assignments) {
             if (!slot.assigned) continue;
             auto* copy = std::get_if<Record>(&*slot.assigned);
-            if (copy && group_number(*copy) == old_number) set_group_number(*copy, new_number);
+            if (copy && group_number(*copy) == old_number) {
+                set_group_number(*copy, new_number);
+                renumbered = true;
+            }
         }
+    return renumbered;
 }
 
 // The fixed ids of the rename target in the per-widget memory. The name is
@@ -127,7 +133,7 @@ std::optional<bool> apply_group_number_change(const GroupNumberRequest& request,
                 set_group_number(c, new_number);
                 changed = true;
             }
-        renumber_slot_copies<Record>(sdi_channels, old_number, new_number);
+        if (renumber_slot_copies<Record>(sdi_channels, old_number, new_number)) changed = true;
     });
     return changed;
 }

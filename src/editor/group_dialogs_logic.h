@@ -38,8 +38,8 @@ ImVec4 group_number_message_color(std::string_view text);
 
 // Apply: when the request's text still passes the check, gives the new
 // number to every record of the group and to the copies of that kind held
-// by slots with the old number, and returns whether a list record changed;
-// nullopt (nothing changed) when the check refuses the text.
+// by slots with the old number, and returns whether a record or a copy
+// changed; nullopt (nothing changed) when the check refuses the text.
 std::optional<bool> apply_group_number_change(const GroupNumberRequest& request, SourceListRefs lists,
                                               std::vector<SdiChannel>& sdi_channels);
 

@@ -141,11 +141,13 @@ TEST(GroupNumberDialog, ApplyChecksTheNumberAgain) {
     }
 }
 
-TEST(GroupNumberDialog, CopiesOfADeletedGroupAreRenumberedWithoutReportingAChange) {
+TEST(GroupNumberDialog, CopiesOfADeletedGroupAreRenumberedAndThatIsAChange) {
     Lists l;
     std::vector<SdiChannel> sdi{channel_holding({AudioSource{MilanChannel{.major = 3, .index = 2}}})};
-    EXPECT_EQ(apply_group_number_change({"Milan", 3, "4"}, l.refs(), sdi), std::optional<bool>(false));
+    EXPECT_EQ(apply_group_number_change({"Milan", 3, "4"}, l.refs(), sdi), std::optional<bool>(true));
     EXPECT_EQ(std::get<MilanChannel>(*sdi[0].assignments[0].assigned).major, 4u);
+    // Nothing of that number anywhere: nothing changed.
+    EXPECT_EQ(apply_group_number_change({"Milan", 3, "5"}, l.refs(), sdi), std::optional<bool>(false));
 }
 
 TEST(RenameEmbeddedGroup, NamesEveryRecordOfTheGroupOnly) {
