@@ -22,39 +22,19 @@ namespace tarrow {
 
 namespace {
 
-// What sets one kind's panel apart from the others.
-template <class Record>
-struct PanelKind;
-template <>
-struct PanelKind<MadiChannel> {
-    static constexpr SourceKind kind = SourceKind::Madi;
-    static constexpr const char* id_prefix = "MADI_group";
-};
-template <>
-struct PanelKind<DanteChannel> {
-    static constexpr SourceKind kind = SourceKind::Dante;
-    static constexpr const char* id_prefix = "Dante_group";
-};
-template <>
-struct PanelKind<WavesChannel> {
-    static constexpr SourceKind kind = SourceKind::Waves;
-    static constexpr const char* id_prefix = "Waves_group";
-};
-template <>
-struct PanelKind<MilanChannel> {
-    static constexpr SourceKind kind = SourceKind::Milan;
-    static constexpr const char* id_prefix = "Milan_group";
-};
-template <>
-struct PanelKind<AesChannel> {
-    static constexpr SourceKind kind = SourceKind::Aes;
-    static constexpr const char* id_prefix = "aes";
-};
-template <>
-struct PanelKind<EmbeddedChannel> {
-    static constexpr SourceKind kind = SourceKind::Embedded;
-    static constexpr const char* id_prefix = "embedded_group";
-};
+// The kind of a record type: its position in AudioSource.
+template <class Record, size_t I = 0>
+constexpr SourceKind kind_of() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, AudioSource>, Record>)
+        return static_cast<SourceKind>(I);
+    else
+        return kind_of<Record, I + 1>();
+}
+
+// Start of the identifier texts of a kind's group sections
+// ("MADI_group_collapse_3"); AES has one section with an id of its own.
+const char* const kSectionIdPrefixes[] = {"MADI_group", "Dante_group", "Waves_group",
+                                          "Milan_group", "",           "embedded_group"};
 
 const char* const kAddCaptions[] = {" Add Full MADI 64", " Add Dante 64", " Add Waves 128",
                                     " Add Milan 128",    " Add AES Pair",  " Add Embedded Group"};
@@ -132,7 +112,7 @@ float chip_width(const std::vector<Record>& list) {
         second = std::max(second, second_number(c));
         if (const std::string* s = side_of(c)) side = std::max(side, s->size());
     }
-    constexpr SourceKind kind = PanelKind<Record>::kind;
+    constexpr SourceKind kind = kind_of<Record>();
     std::string widest = kind == SourceKind::Aes ? "A 1." : std::string(short_kind_word(kind)) + " ";
     widest.append(decimal_digits(first), '8');
     if (kind != SourceKind::Aes) {
@@ -194,7 +174,7 @@ struct SectionActions {
 template <class Record>
 void group_action_row(std::vector<Record>& list, const SourceSection& s, SourceColumnRefs& refs,
                       SectionActions& actions) {
-    constexpr SourceKind kind = PanelKind<Record>::kind;
+    constexpr SourceKind kind = kind_of<Record>();
     bool clicked = false;
     if constexpr (kind == SourceKind::Embedded) {
         icon_button_with_hover(icon::edit, "Rename group", clicked);
@@ -238,7 +218,7 @@ void aes_action_row(std::vector<AesChannel>& list, const SourceSection& s, Sourc
 template <class Record>
 void source_row(std::vector<Record>& list, size_t position, ImVec2 pos, const Layout& layout, bool dark,
                 SourceColumnRefs& refs, SectionActions& actions) {
-    constexpr SourceKind kind = PanelKind<Record>::kind;
+    constexpr SourceKind kind = kind_of<Record>();
     Record& c = list[position];
     AudioSource numbers{std::in_place_type<Record>, c};
     std::get<Record>(numbers).description.clear();
@@ -348,7 +328,7 @@ void apply_section_actions(auto& list, const SectionActions& actions, bool& chan
 
 template <class Record>
 void grouped_sections(std::vector<Record>& list, SourceColumnRefs& refs) {
-    constexpr SourceKind kind = PanelKind<Record>::kind;
+    constexpr SourceKind kind = kind_of<Record>();
     const SourceSections sections = build_source_sections(list);
     const Layout layout = make_layout(list);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -356,7 +336,7 @@ void grouped_sections(std::vector<Record>& list, SourceColumnRefs& refs) {
     float y = 0;
     char flag_text[64];
     for (const SourceSection& s : sections.sections) {
-        std::snprintf(flag_text, sizeof flag_text, "%s_collapse_%u", PanelKind<Record>::id_prefix, s.group);
+        std::snprintf(flag_text, sizeof flag_text, "%s_collapse_%u", kSectionIdPrefixes[static_cast<int>(kind)], s.group);
         std::string header;
         // The header text is built only for sections in view.
         if (ImGui::IsRectVisible(ImVec2(origin.x, origin.y + y),

@@ -4,25 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/icons.h"
+#include "editor/editor_fixtures.h"
 
 namespace tarrow {
 namespace {
 
-struct Lists {
-    std::vector<MadiChannel> madi;
-    std::vector<DanteChannel> dante;
-    std::vector<WavesChannel> waves;
-    std::vector<MilanChannel> milan;
-    std::vector<AesChannel> aes;
-    std::vector<EmbeddedChannel> embedded;
-    SourceListRefs refs() { return {madi, dante, waves, milan, aes, embedded}; }
-};
-
-SdiChannel channel_holding(std::vector<AudioSource> sources) {
-    SdiChannel channel;
-    for (AudioSource& s : sources) channel.assignments.push_back(SdiAssignment{.assigned = std::move(s)});
-    return channel;
-}
+using testing::channel_holding;
+using testing::SourceLists;
 
 TEST(GroupNumberDialog, ReadsTrimmedUnsignedDecimals) {
     const struct {
@@ -50,7 +38,7 @@ TEST(GroupNumberDialog, ReadsTrimmedUnsignedDecimals) {
 }
 
 TEST(GroupNumberDialog, CheckGivesTheFirstMatchingMessage) {
-    Lists l;
+    SourceLists l;
     l.madi = {{.major = 1, .minor = 1}, {.major = 4, .minor = 1}};
     l.dante = {{.major = 2, .index = 1}};
     l.embedded = {{.group = 3, .index = 1}};
@@ -104,7 +92,7 @@ TEST(GroupNumberDialog, MessagesAndTheirColours) {
 }
 
 TEST(GroupNumberDialog, ApplyRenumbersTheGroupAndItsSlotCopiesOnly) {
-    Lists l;
+    SourceLists l;
     l.madi = {{.major = 1, .minor = 1, .side = "L"}, {.major = 2, .minor = 1}, {.major = 1, .minor = 1, .side = "R"}};
     l.dante = {{.major = 1, .index = 1}};
     l.embedded = {{.group = 1, .index = 1}};
@@ -129,10 +117,10 @@ TEST(GroupNumberDialog, ApplyRenumbersTheGroupAndItsSlotCopiesOnly) {
 }
 
 TEST(GroupNumberDialog, ApplyChecksTheNumberAgain) {
-    Lists l;
+    SourceLists l;
     l.waves = {{.major = 1, .index = 1}, {.major = 2, .index = 1}};
     std::vector<SdiChannel> sdi{channel_holding({AudioSource{l.waves[0]}})};
-    const Lists before = l;
+    const SourceLists before = l;
     const std::vector<SdiChannel> sdi_before = sdi;
     for (const char* input : {"2", "0", "100", "1", "x", ""}) {
         EXPECT_EQ(apply_group_number_change({"Waves", 1, input}, l.refs(), sdi), std::nullopt) << input;
@@ -142,7 +130,7 @@ TEST(GroupNumberDialog, ApplyChecksTheNumberAgain) {
 }
 
 TEST(GroupNumberDialog, CopiesOfADeletedGroupAreRenumberedAndThatIsAChange) {
-    Lists l;
+    SourceLists l;
     std::vector<SdiChannel> sdi{channel_holding({AudioSource{MilanChannel{.major = 3, .index = 2}}})};
     EXPECT_EQ(apply_group_number_change({"Milan", 3, "4"}, l.refs(), sdi), std::optional<bool>(true));
     EXPECT_EQ(std::get<MilanChannel>(*sdi[0].assignments[0].assigned).major, 4u);

@@ -5,32 +5,14 @@
 #include "app/icons.h"
 #include "editor/group_dialogs_logic.h"
 #include "gui/frame_harness.h"
+#include "editor/editor_fixtures.h"
 
 namespace tarrow {
 namespace {
 
+using testing::channel_holding;
+using testing::click_in_section;
 using testing::FrameHarness;
-
-ImVec2 centre(const DrawnItem& item) { return {(item.min.x + item.max.x) / 2, (item.min.y + item.max.y) / 2}; }
-
-// Clicks the first item with this text drawn after the section header.
-bool click_in_section(FrameHarness& h, std::string_view header, std::string_view text) {
-    bool seen = false;
-    for (const DrawnItem& item : h.drawn()) {
-        if (item.text == header) seen = true;
-        else if (seen && item.text == text) {
-            h.click_at(centre(item));
-            return true;
-        }
-    }
-    return false;
-}
-
-SdiChannel channel_holding(std::vector<AudioSource> sources) {
-    SdiChannel channel;
-    for (AudioSource& s : sources) channel.assignments.push_back(SdiAssignment{.name = "CH", .assigned = std::move(s)});
-    return channel;
-}
 
 const std::string kTag = icon_to_string(icon::tag);
 

@@ -7,19 +7,13 @@
 
 #include "editor/source_actions.h"
 #include "model/labels.h"
+#include "editor/editor_fixtures.h"
 
 namespace tarrow {
 namespace {
 
-struct Lists {
-    std::vector<MadiChannel> madi;
-    std::vector<DanteChannel> dante;
-    std::vector<WavesChannel> waves;
-    std::vector<MilanChannel> milan;
-    std::vector<AesChannel> aes;
-    std::vector<EmbeddedChannel> embedded;
-    SourceListRefs refs() { return {madi, dante, waves, milan, aes, embedded}; }
-};
+using testing::channel_holding;
+using testing::SourceLists;
 
 // "1.01 L", "1.02": a MADI list written compactly.
 std::vector<std::string> madi_numbers(const std::vector<MadiChannel>& list) {
@@ -33,12 +27,6 @@ std::vector<std::string> madi_numbers(const std::vector<MadiChannel>& list) {
 
 MadiChannel madi(uint32_t major, uint32_t minor, std::string side, std::string description = "") {
     return MadiChannel{.major = major, .minor = minor, .side = std::move(side), .description = std::move(description)};
-}
-
-SdiChannel channel_holding(std::vector<AudioSource> sources) {
-    SdiChannel channel;
-    for (AudioSource& s : sources) channel.assignments.push_back(SdiAssignment{.name = "CH", .assigned = std::move(s)});
-    return channel;
 }
 
 const MadiChannel& slot_madi(const SdiChannel& channel, size_t slot) {
@@ -82,7 +70,7 @@ TEST(SourceBuilders, DeleteGroupKeepsTheOthersInOrder) {
 }
 
 TEST(AddSources, EveryKindTakesTheNextNumber) {
-    Lists empty;
+    SourceLists empty;
     for (SourceKind kind : {SourceKind::Madi, SourceKind::Dante, SourceKind::Waves, SourceKind::Milan,
                             SourceKind::Aes, SourceKind::Embedded})
         EXPECT_TRUE(add_sources(kind, empty.refs(), false, 16));
@@ -96,7 +84,7 @@ TEST(AddSources, EveryKindTakesTheNextNumber) {
     EXPECT_EQ(empty.milan.back(), (MilanChannel{.major = 1, .index = 128}));
 
     // Gaps are never filled; ignored records count; appended at the end.
-    Lists l;
+    SourceLists l;
     l.dante = {{.major = 3, .index = 1}, {.major = 1, .index = 1}};
     l.waves = {{.major = 5, .index = 1, .muted = true}};
     l.aes = {{3, "L", false, ""}, {3, "R", false, ""}};
@@ -115,14 +103,14 @@ TEST(AddSources, EveryKindTakesTheNextNumber) {
 }
 
 TEST(AddSources, AtTheTopOfTheRangeNothingIsAdded) {
-    Lists l;
+    SourceLists l;
     l.madi = {madi(UINT32_MAX, 1, "L")};
     l.dante = {{.major = UINT32_MAX, .index = 1}};
     l.waves = {{.major = UINT32_MAX, .index = 1}};
     l.milan = {{.major = UINT32_MAX, .index = 1}};
     l.aes = {{UINT32_MAX, "L", false, ""}};
     l.embedded = {{.group = UINT32_MAX, .index = 1, .group_size = 8}};
-    const Lists before = l;
+    const SourceLists before = l;
     for (SourceKind kind : {SourceKind::Madi, SourceKind::Dante, SourceKind::Waves, SourceKind::Milan,
                             SourceKind::Aes, SourceKind::Embedded})
         EXPECT_FALSE(add_sources(kind, l.refs(), false, 8)) << static_cast<int>(kind);

@@ -14,15 +14,18 @@
 #include "editor/source_panels.h"
 #include "gui/frame_harness.h"
 #include "model/labels.h"
+#include "editor/editor_fixtures.h"
 
 namespace tarrow {
 namespace {
 
+using testing::after_label;
+using testing::centre;
+using testing::channel_holding;
+using testing::click_in_section;
 using testing::FrameHarness;
 
 constexpr std::string_view kColumn = "sources_column_scroll";
-
-ImVec2 centre(const DrawnItem& item) { return {(item.min.x + item.max.x) / 2, (item.min.y + item.max.y) / 2}; }
 
 std::string glyph(char32_t cp) { return icon_to_string(cp); }
 
@@ -33,25 +36,6 @@ std::vector<const DrawnItem*> all_drawn(const FrameHarness& h, std::string_view 
     for (const DrawnItem& item : h.drawn())
         if (item.text == text && item.window.find(kColumn) != std::string::npos) out.push_back(&item);
     return out;
-}
-
-// The first item with this text drawn after the label `after` (a section
-// header): the buttons of that section's action row.
-const DrawnItem* after_label(const FrameHarness& h, std::string_view after, std::string_view text) {
-    bool seen = false;
-    for (const DrawnItem& item : h.drawn()) {
-        if (item.text == after) seen = true;
-        else if (seen && item.text == text) return &item;
-    }
-    return nullptr;
-}
-
-// Clicks the item with this text that follows the header label.
-bool click_in_section(FrameHarness& h, std::string_view header, std::string_view text) {
-    const DrawnItem* item = after_label(h, header, text);
-    if (!item) return false;
-    h.click_at(centre(*item));
-    return true;
 }
 
 // Texts of the column's source chips (the filled buttons), in drawing order.
@@ -72,13 +56,6 @@ std::vector<std::string> labels_starting(const FrameHarness& h, std::string_view
 
 MadiChannel madi(uint32_t major, uint32_t minor, std::string side) {
     return MadiChannel{.major = major, .minor = minor, .side = std::move(side)};
-}
-
-SdiChannel channel_holding(std::vector<AudioSource> sources) {
-    SdiChannel channel;
-    channel.name = "SDI 1";
-    for (AudioSource& s : sources) channel.assignments.push_back(SdiAssignment{.name = "CH", .assigned = std::move(s)});
-    return channel;
 }
 
 // A drop target of the test's own beside the editor, keeping what it got.
