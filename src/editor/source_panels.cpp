@@ -1,9 +1,8 @@
 #include "editor/source_panels.h"
 
-#include <imgui_internal.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <span>
 #include <string>
@@ -114,7 +113,7 @@ float chip_width(const std::vector<Record>& list) {
     }
     constexpr SourceKind kind = kind_of<Record>();
     std::string widest = kind == SourceKind::Aes ? "A 1." : std::string(short_kind_word(kind)) + " ";
-    widest.append(decimal_digits(first), '8');
+    widest.append(std::max<size_t>(kind == SourceKind::Aes ? 2 : 1, decimal_digits(first)), '8');
     if (kind != SourceKind::Aes) {
         widest += '.';
         widest.append(std::max<size_t>(kind == SourceKind::Embedded ? 1 : 2, decimal_digits(second)), '8');
@@ -141,9 +140,10 @@ Layout make_layout(const std::vector<Record>& list) {
     return l;
 }
 
-void icon_button_with_hover(char32_t glyph, const char* hover, bool& clicked) {
-    clicked = ui::button(icon_to_string(glyph));
+bool icon_button(char32_t glyph, const char* hover) {
+    const bool clicked = ui::button(icon_to_string(glyph));
     ui::hover_text(hover);
+    return clicked;
 }
 
 // The header toggle of a section: the flag flips and is stored at once.
@@ -175,42 +175,34 @@ template <class Record>
 void group_action_row(std::vector<Record>& list, const SourceSection& s, SourceColumnRefs& refs,
                       SectionActions& actions) {
     constexpr SourceKind kind = kind_of<Record>();
-    bool clicked = false;
     if constexpr (kind == SourceKind::Embedded) {
-        icon_button_with_hover(icon::edit, "Rename group", clicked);
-        if (clicked) store_group_dialog_target(refs.dialog_storage, s.group, list[s.first_position].group_name);
+        if (icon_button(icon::edit, "Rename group"))
+            store_group_dialog_target(refs.dialog_storage, s.group, list[s.first_position].group_name);
         ImGui::SameLine();
     }
-    icon_button_with_hover(icon::tag, "Change group number", clicked);
-    if (clicked) refs.group_number_request = GroupNumberRequest{kind_word(kind), s.group, std::to_string(s.group)};
+    if (icon_button(icon::tag, "Change group number"))
+        refs.group_number_request = GroupNumberRequest{kind_word(kind), s.group, std::to_string(s.group)};
     ImGui::SameLine();
-    if (s.all_ignored) {
-        icon_button_with_hover(icon::visibility, "Unignore all channels in this group", clicked);
-        if (clicked) set_group_ignored(list, s.group, false);
-    } else {
-        icon_button_with_hover(icon::block, "Ignore all channels in this group", clicked);
-        if (clicked) set_group_ignored(list, s.group, true);
+    // The pair shown follows the flag as the frame began.
+    const bool ignore = !s.all_ignored;
+    if (icon_button(ignore ? icon::block : icon::visibility,
+                    ignore ? "Ignore all channels in this group" : "Unignore all channels in this group")) {
+        set_group_ignored(list, s.group, ignore);
+        refs.changed = true;
     }
-    if (clicked) refs.changed = true;
     ImGui::SameLine();
-    icon_button_with_hover(icon::delete_bin, "Delete entire group", clicked);
-    if (clicked) actions.delete_group = s.group;
+    if (icon_button(icon::delete_bin, "Delete entire group")) actions.delete_group = s.group;
 }
 
 void aes_action_row(std::vector<AesChannel>& list, const SourceSection& s, SourceColumnRefs& refs, SectionActions&) {
     if (list.empty()) return;
-    if (!s.all_ignored) {
-        if (ui::button(icon_to_string(icon::block))) {
-            set_all_ignored(list, true);
-            refs.changed = true;
-        }
-        ui::hover_text("Ignore all AES channels");
-    } else {
-        if (ui::button(icon_to_string(icon::visibility) + " Unignore All")) {
-            set_all_ignored(list, false);
-            refs.changed = true;
-        }
-        ui::hover_text("Unignore all AES channels");
+    const bool ignore = !s.all_ignored;
+    const bool clicked = ignore ? ui::button(icon_to_string(icon::block))
+                                : ui::button(icon_to_string(icon::visibility) + " Unignore All");
+    ui::hover_text(ignore ? "Ignore all AES channels" : "Unignore all AES channels");
+    if (clicked) {
+        set_all_ignored(list, ignore);
+        refs.changed = true;
     }
 }
 
