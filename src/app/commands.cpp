@@ -8,9 +8,6 @@ namespace tarrow {
 void routing_check_command(App&) {}
 void buzz_out_command(App&) {}
 
-void export_json_command(App&) {}
-void export_csv_command(App&) {}
-void export_excel_command(App&) {}
 void export_pdf_command(App&) {}
 
 void start_update_check_command(App&, bool) {}

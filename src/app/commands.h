@@ -14,6 +14,7 @@ void routing_check_command(App& app);
 // is nothing to verify.
 void buzz_out_command(App& app);
 
+// The JSON report, CSV export and Excel workbook (src/exports).
 void export_json_command(App& app);
 void export_csv_command(App& app);
 void export_excel_command(App& app);
