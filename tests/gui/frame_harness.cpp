@@ -267,7 +267,9 @@ bool FrameHarness::drag(std::string_view from, std::string_view to, std::string_
 }
 
 bool FrameHarness::scroll_to(std::string_view window, float fraction) {
-    frame();  // a window measures its content in the frame after it was drawn
+    // A window measures its content in the frame after the one that drew it.
+    frame();
+    frame();
     for (ImGuiWindow* w : context_->Windows)
         if (std::string_view(w->Name).find(window) != std::string_view::npos) {
             ImGui::SetScrollY(w, w->ScrollMax.y * fraction);
