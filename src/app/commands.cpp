@@ -2,15 +2,13 @@
 
 namespace tarrow {
 
-// Not wired yet: the routing check, Buzz Out, exports and update check each
-// replace their body here when they land.
+// Not wired yet: the routing check, Buzz Out and exports each replace their
+// body here when they land.
 
 void routing_check_command(App&) {}
 void buzz_out_command(App&) {}
 
 void export_pdf_command(App&) {}
-
-void start_update_check_command(App&, bool) {}
 
 bool routing_summary_clean(const App&) { return true; }
 
