@@ -11,6 +11,7 @@
 #include "app/shortcuts.h"
 #include "app/status_bar.h"
 #include "app/tool_windows.h"
+#include "exports/pdf_export.h"
 
 namespace tarrow {
 
@@ -31,6 +32,7 @@ void app_update(App& app, FrameContext& ctx) {
         start_update_check_command(app, false);
     }
     expire_status_message(app, ctx.now);
+    poll_pdf_export(app, ctx.now);
 
     ImGuiIO& io = ImGui::GetIO();
     KeyConsumer consumer;

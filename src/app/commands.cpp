@@ -11,7 +11,6 @@ void buzz_out_command(App&) {}
 void export_json_command(App&) {}
 void export_csv_command(App&) {}
 void export_excel_command(App&) {}
-void export_pdf_command(App&) {}
 
 void start_update_check_command(App&, bool) {}
 

@@ -17,7 +17,6 @@ void buzz_out_command(App& app);
 void export_json_command(App& app);
 void export_csv_command(App& app);
 void export_excel_command(App& app);
-void export_pdf_command(App& app);
 
 // Starts an update check unless one is running.
 void start_update_check_command(App& app, bool manual);
