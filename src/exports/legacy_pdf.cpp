@@ -81,7 +81,7 @@ void set_title(HPDF_Doc pdf, std::string_view title) {
     }
     // Setting an attribute makes the information dictionary; the text then
     // goes in as bytes.
-    HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, "");
+    if (HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, "") != HPDF_OK || pdf->info == nullptr) return;
     HPDF_Dict_Add(pdf->info, "Title",
                   HPDF_Binary_New(pdf->mmgr, reinterpret_cast<HPDF_BYTE*>(utf16.data()), static_cast<HPDF_UINT>(utf16.size())));
 }
