@@ -9,6 +9,7 @@
 #include "app/path_text.h"
 #include "platform/utf8.h"
 #include "app/shell_actions.h"
+#include "app/version.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
 
@@ -73,7 +74,8 @@ void status_indicators(App& app, bool routing_clean) {
 }
 
 void status_bar(App& app, bool routing_clean) {
-    ui::label("Varno | Tarrow v1.0.41");
+    static const std::string program_item = std::string("Varno | Tarrow v") + kProgramVersion;
+    ui::label(program_item);
     ui::vertical_separator();
     ui::label(configuration_item_text(app));
     ui::vertical_separator();

@@ -7,6 +7,7 @@
 #include "app/menu_bar.h"
 #include "app/shell_actions.h"
 #include "app/status_bar.h"
+#include "app/version.h"
 #include "app/visuals.h"
 #include "gui/frame_harness.h"
 
@@ -27,7 +28,7 @@ TEST(StatusLine, LeftItems) {
     h.frame();
     const std::vector<std::string> texts = h.texts_in("##bottom_panel");
     ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "Varno | Tarrow v1.0.41");
+    EXPECT_EQ(texts[0], std::string("Varno | Tarrow v") + kProgramVersion);
     EXPECT_EQ(texts[1], "Configuration: New Configuration");
     EXPECT_EQ(texts[2], "Author: Ana");
     const DrawnItem* message = h.find(icon_to_string(icon::info) + " Opened HTML report");

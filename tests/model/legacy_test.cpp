@@ -108,7 +108,7 @@ TEST(LegacyConversion, MadiChannelNumbering) {
     for (const Case& c : cases) EXPECT_EQ(legacy_madi_channel_number(c.name, c.position), c.n) << c.name;
 }
 
-TEST(LegacyConversion, WorkedExampleAndSlots) {
+TEST(LegacyConversion, NumbersSourcesAndFillsSlotsFromMadiIds) {
     const std::string madi = "[" + audio("MADI Ch 1", "11111111-1111-4111-8111-111111111101") + "," +
                              audio("MADI Ch 2", "11111111-1111-4111-8111-111111111102") + "," +
                              audio("Spare", "11111111-1111-4111-8111-111111111103") + "," +
