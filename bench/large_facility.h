@@ -8,6 +8,11 @@
 
 namespace tarrow {
 
+struct App;
+
 NewAudioConfiguration make_large_facility();
+
+// Puts the large facility into the App as loading its file would.
+void load_large_facility(App& app);
 
 }  // namespace tarrow

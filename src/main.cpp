@@ -19,6 +19,7 @@
 #include "app/fonts.h"
 #include "app/frame.h"
 #include "app/frame_waker.h"
+#include "app/key_queue.h"
 #include "app/startup.h"
 #include "app/textures.h"
 #include "app/window_icon.h"
@@ -39,6 +40,8 @@ constexpr int kFramesAfterInput = 3;
 
 std::string g_glfw_error;
 int g_frames_to_run = kFramesAfterInput;
+// Key events wait here for the frames that hand them to the toolkit.
+tarrow::KeyQueue g_keys;
 
 void on_glfw_error(int code, const char* description) {
     g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
@@ -48,13 +51,20 @@ void on_glfw_error(int code, const char* description) {
 
 void wake_for_frames() { g_frames_to_run = kFramesAfterInput; }
 
+void queue_key(GLFWwindow*, int key, int, int action, int) {
+    // Repeats are the toolkit's own business: it repeats a key held down.
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) g_keys.push(key, action == GLFW_PRESS);
+    wake_for_frames();
+}
+
 // Input callbacks installed before the toolkit's backend, which chains to
-// them: they only keep the loop running for the next few frames.
+// them: they keep the loop running for the next few frames, and the key
+// callback queues the key events (the frame hands them to the toolkit).
 void install_wake_callbacks(GLFWwindow* window) {
     glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
     glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { wake_for_frames(); });
     glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
-    glfwSetKeyCallback(window, [](GLFWwindow*, int, int, int, int) { wake_for_frames(); });
+    glfwSetKeyCallback(window, queue_key);
     glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { wake_for_frames(); });
     glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
     glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
@@ -117,6 +127,7 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        if (g_keys.apply(ImGui::GetIO())) wake_for_frames();  // the rest goes in the next frames
         ImGui::NewFrame();
         tarrow::app_update(app, ctx);
         ImGui::Render();

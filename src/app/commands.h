@@ -1,7 +1,7 @@
 #pragma once
 // Commands of the menus and shortcuts that hand over to the routing check,
-// Buzz Out, the exports and the update check. Each is one call site, filled
-// in when its subsystem arrives; until then they do nothing.
+// Buzz Out and the exports. Each is one call site, filled in when its
+// subsystem arrives; until then they do nothing.
 
 #include "app/app.h"
 
@@ -14,12 +14,10 @@ void routing_check_command(App& app);
 // is nothing to verify.
 void buzz_out_command(App& app);
 
+// The JSON report, CSV export and Excel workbook (src/exports).
 void export_json_command(App& app);
 void export_csv_command(App& app);
 void export_excel_command(App& app);
-
-// Starts an update check unless one is running.
-void start_update_check_command(App& app, bool manual);
 
 // The routing summary of the status line: true when the routing check finds
 // no issue.

@@ -11,6 +11,8 @@ struct Fonts {
     ImFont* bold = nullptr;
     ImFont* italic = nullptr;
     ImFont* mono = nullptr;    // monospace with the icon font merged in
+    ImFont* heading = nullptr;  // larger text for headings
+    ImFont* small = nullptr;    // smaller text with the icon font merged in
 };
 
 // Builds the font atlas and fills the members; the first font added is the

@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/settings.h"
+#include "app/update_check.h"
 #include "exports/html_export.h"
 #include "exports/pdf_export.h"
 #include "model/legacy.h"
@@ -96,7 +97,7 @@ void open_about(App& app) { app.about_state.about_open = true; }
 
 void check_for_updates(App& app) {
     app.update_window_open = true;
-    start_update_check_command(app, true);
+    start_update_check(app, true);
 }
 
 void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
@@ -153,38 +154,6 @@ void expire_status_message(App& app, MonotonicInstant now) {
     if (app.status_expires_at && now > *app.status_expires_at) {
         app.status_message.reset();
         app.status_expires_at.reset();
-    }
-}
-
-void poll_update_channels(App& app, MonotonicInstant now) {
-    if (app.update_check_rx) {
-        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->try_recv()) {
-            app.update_check_rx.reset();
-            if (std::holds_alternative<UpdateCheckResult::NoUpdate>(answer->outcome)) {
-                app.update_state = update::UpToDate{};
-                if (!app.update_check_manual) set_status_message(app, "No updates available.", now);
-            } else if (auto* error = std::get_if<std::string>(&answer->outcome)) {
-                app.update_state = update::CheckFailed{std::move(*error)};
-                if (!app.update_check_manual) set_status_message(app, "Update check failed.", now);
-            } else {
-                app.update_state = update::Available{std::get<ReleaseInfo>(std::move(answer->outcome))};
-                if (app.update_check_manual)
-                    app.update_window_open = true;
-                else
-                    set_status_message(app, "Update available. Use Help -> Check for Updates...", now);
-            }
-        }
-    }
-    if (app.update_install_rx) {
-        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->try_recv()) {
-            app.update_install_rx.reset();
-            if (!*answer) {
-                app.update_state = update::Installed{};
-                set_status_message(app, "Update installed. Restart to finish.", now);
-            } else {
-                app.update_state = update::InstallFailed{std::move(**answer)};
-            }
-        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "app/tool_windows.h"
 
+#include "app/about_page.h"
+#include "app/update_window.h"
+
 namespace tarrow {
 
 bool buzz_window_visible(const App& app) {
@@ -11,7 +14,14 @@ bool buzz_window_visible(const App& app) {
 // Routing Check Results, Buzz Out (while buzz_window_visible), Buzz Out
 // summary, Buzz Out completion, About, Third-Party Software Licenses, Check
 // for Updates.
-void show_tool_windows(App&) {}
+void show_tool_windows(App& app) {
+    if (app.about_state.about_open || app.about_state.third_party_licenses_open) {
+        const AboutInfo about = build_about_info();
+        show_about_window(app.about_state, about, about_images());
+        show_third_party_licenses(app.about_state, about);
+    }
+    show_update_window(app);
+}
 
 // Add Video Source Group, Edit Video Source Groups, Reorder Channels, in this
 // order, once the group editing lands.

@@ -66,6 +66,18 @@ void label(std::string_view text) {
     record_last_item(DrawnKind::Label, text);
 }
 
+void wrapped_label(std::string_view text) {
+    ImGui::PushTextWrapPos(0.0f);
+    label(text);
+    ImGui::PopTextWrapPos();
+}
+
+void label_in_font(ImFont* font, std::string_view text) {
+    if (font) ImGui::PushFont(font);
+    label(text);
+    if (font) ImGui::PopFont();
+}
+
 void colored_label(const ImVec4& color, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, color);
     label(text);
@@ -206,6 +218,39 @@ bool combo_entry(std::string_view text, bool selected, int id) {
 
 void end_combo() { ImGui::EndCombo(); }
 
+bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable) {
+    ImGui::Image(texture, size);
+    record_last_item(DrawnKind::Image, name);
+    if (!clickable) return false;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+}
+
+bool hyperlink(std::string_view text) {
+    const std::string s = shown(text);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonHovered));
+    ImGui::TextUnformatted(s.data(), s.data() + s.size());
+    ImGui::PopStyleColor();
+    record_last_item(DrawnKind::Link, text);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, ImGui::GetColorU32(ImGuiCol_ButtonHovered));
+    }
+    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+}
+
+void separator(float spacing) {
+    // Half the space above the line, half below, in place of the usual
+    // item spacing.
+    const float half = spacing / 2.0f;
+    const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - item_spacing + half);
+    ImGui::Separator();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - item_spacing + half);
+}
+
 void vertical_separator() {
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
@@ -215,6 +260,19 @@ void vertical_separator() {
 float text_width(std::string_view text) {
     const std::string s = shown(text);
     return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x;
+}
+
+std::string fit_text(std::string_view text, float max_width) {
+    const std::string s = shown(text);
+    if (ImGui::CalcTextSize(s.data(), s.data() + s.size()).x <= max_width) return std::string(text);
+    static constexpr std::string_view kEllipsis = "\u2026";
+    const float room = max_width - ImGui::CalcTextSize(kEllipsis.data(), kEllipsis.data() + kEllipsis.size()).x;
+    if (room <= 0.0f) return std::string(kEllipsis);
+    // One pass that stops at the first character past the room, on a
+    // character boundary.
+    const char* fits_until = s.data();
+    ImGui::GetFont()->CalcTextSizeA(ImGui::GetFontSize(), room, 0.0f, s.data(), s.data() + s.size(), &fits_until);
+    return std::string(s.data(), fits_until) + std::string(kEllipsis);
 }
 
 }  // namespace ui

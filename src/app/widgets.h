@@ -14,7 +14,7 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry };
+enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Image, Link };
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;
@@ -46,6 +46,10 @@ void colored_label(const ImVec4& color, std::string_view text);
 // Text that reacts to clicks; true on the frame of the click.
 bool clickable_label(std::string_view text);
 bool clickable_colored_label(const ImVec4& color, std::string_view text);
+// Plain text that wraps at the window's right edge.
+void wrapped_label(std::string_view text);
+// Text in another font (heading, small); the font is pushed around it.
+void label_in_font(ImFont* font, std::string_view text);
 // Hover text for the last item.
 void hover_text(std::string_view text);
 
@@ -76,11 +80,24 @@ bool begin_combo(std::string_view id, std::string_view shown, float width = 0.0f
 bool combo_entry(std::string_view text, bool selected, int id);
 void end_combo();
 
+// A texture at the given size; `name` is what the recorder notes. Returns
+// true on the frame it is clicked; with `clickable` the pointer becomes a
+// hand over it.
+bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable = false);
+// Underlined link-coloured text with a hand pointer; true when clicked.
+bool hyperlink(std::string_view text);
+
+// Horizontal line with `spacing` points of space in all around it.
+void separator(float spacing);
+
 // Thin vertical line between items of a row.
 void vertical_separator();
 
 // Width that label(text) takes.
 float text_width(std::string_view text);
+// The text as label() draws it, cut at the end with an ellipsis so that it
+// takes at most `max_width`; unchanged when it fits. For display only.
+std::string fit_text(std::string_view text, float max_width);
 
 }  // namespace ui
 

@@ -10,8 +10,6 @@
 namespace tarrow::testing {
 
 namespace {
-// GLFW's modifier key codes, as the window layer reports them.
-constexpr int kLeftShift = 340, kLeftControl = 341, kLeftAlt = 342;
 
 ImVec2 centre(const DrawnItem& item) {
     return ImVec2((item.min.x + item.max.x) / 2.0f, (item.min.y + item.max.y) / 2.0f);
@@ -85,7 +83,7 @@ FrameContext FrameHarness::frame() {
     ctx.now = now;
     ctx.close_requested = close_requested_this_frame(close_requests_, window_asked_to_close_);
     window_asked_to_close_ = false;
-    ImGui::NewFrame();
+    start_frame();
     app_update(app, ctx);
     if (extra_widgets) extra_widgets();
     ImGui::Render();
@@ -93,27 +91,42 @@ FrameContext FrameHarness::frame() {
     return ctx;
 }
 
+void FrameHarness::start_frame() {
+    keys_.apply(ImGui::GetIO());
+    ImGui::NewFrame();
+}
+
+namespace {
+std::vector<int> modifier_keys(Mods mods) {
+    std::vector<int> keys;
+    if (mods.ctrl) keys.push_back(key::LeftControl);
+    if (mods.shift) keys.push_back(key::LeftShift);
+    if (mods.alt) keys.push_back(key::LeftAlt);
+    return keys;
+}
+}  // namespace
+
 void FrameHarness::key_down(int key, Mods mods) {
-    ImGuiIO& io = ImGui::GetIO();
-    // A key let go since the last frame must be seen up before it can be
-    // pressed again, as between two real key strokes.
-    if (!io.KeysDown[key] && io.KeysDownDuration[key] >= 0.0f) frame();
-    io.KeysDown[key] = true;
-    io.KeysDown[kLeftControl] = io.KeyCtrl = mods.ctrl;
-    io.KeysDown[kLeftShift] = io.KeyShift = mods.shift;
-    io.KeysDown[kLeftAlt] = io.KeyAlt = mods.alt;
+    for (int modifier : modifier_keys(mods)) keys_.push(modifier, true);
+    keys_.push(key, true);
 }
 
 void FrameHarness::release_all_keys() {
-    ImGuiIO& io = ImGui::GetIO();
-    for (bool& down : io.KeysDown) down = false;
-    io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int k = 0; k < static_cast<int>(std::size(io.KeysDown)); ++k)
+        if (io.KeysDown[k]) keys_.push(k, false);
 }
 
 FrameContext FrameHarness::press(int key, Mods mods) {
-    key_down(key, mods);
-    FrameContext ctx = frame();
-    release_all_keys();
+    const std::vector<int> modifiers = modifier_keys(mods);
+    const std::uint64_t key_press = keys_.pushed() + modifiers.size();
+    for (int modifier : modifiers) keys_.push(modifier, true);
+    keys_.push(key, true);
+    keys_.push(key, false);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) keys_.push(*it, false);
+    FrameContext ctx;
+    do ctx = frame();
+    while (keys_.applied() <= key_press);
     return ctx;
 }
 

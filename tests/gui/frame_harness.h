@@ -23,6 +23,7 @@
 #include "app/app.h"
 #include "app/close_requests.h"
 #include "app/frame.h"
+#include "app/key_queue.h"
 #include "app/widgets.h"
 #include "support/test_env.h"
 
@@ -73,12 +74,21 @@ public:
     void request_close() { window_asked_to_close_ = true; }
     bool window_closed() const { return closed_; }
 
-    // Keys: a press holds the key for one frame, then lets it go (modifiers
-    // too) without running another frame. Pressing a key again runs one
-    // frame first when its release has not been seen yet.
+    // Keys go through the program's key queue (see KeyQueue), as the
+    // window's key events do. A press puts the key and its modifiers down
+    // and lets all go again before the next frame, as fast typing and
+    // scripted input do; it runs frames until the press has reached one and
+    // returns that frame's context. The releases reach the next frame.
     FrameContext press(int key, Mods mods = {});
+    // One key event as the window reports it, for the next frame.
+    void key_event(int key, bool down) { keys_.push(key, down); }
+    bool keys_waiting() const { return !keys_.empty(); }
+    // For tests that run ImGui frames of their own: holds the key and its
+    // modifiers down, lets go of every key down, and starts such a frame
+    // (the queued keys, then ImGui::NewFrame; no app_update).
     void key_down(int key, Mods mods = {});
     void release_all_keys();
+    void start_frame();
     void type_text(std::string_view utf8);
 
     // Mouse: moves there (one frame), presses (one frame), releases (one frame).
@@ -136,6 +146,7 @@ private:
     void press_and_release_mouse();
 
     ImGuiContext* context_ = nullptr;
+    KeyQueue keys_;
     UiRecorder recorder_;
     // The window side of closing, the same as the real window uses.
     bool window_asked_to_close_ = false;

@@ -47,6 +47,59 @@ TEST(StatusLine, RightItemsFromTheRightEdge) {
     EXPECT_NEAR(saved->max.x, 1600.0f - ImGui::GetStyle().WindowPadding.x, 2.0f);
 }
 
+TEST(StatusLine, LongTextsAreShownShortenedAndTheRightEndStays) {
+    const std::string long_text(400, 'x');
+    struct Case {
+        const char* what;
+        std::string name, author, message, file;
+    };
+    const Case cases[] = {
+        {"name", "Studio " + long_text, "Ana", "", "studio.trwc"},
+        {"name of wide characters", std::string(200, '\x57') + "\u00C5\u00C5\u00C5", "Ana", "", "studio.trwc"},
+        {"author", "Studio A", long_text, "", "studio.trwc"},
+        {"status message", "Studio A", "Ana", long_text, "studio.trwc"},
+        {"file name", "Studio A", "Ana", "", long_text + ".trwc"},
+        {"all of them", long_text, long_text, long_text, long_text},
+    };
+    for (const Case& c : cases) {
+        FrameHarness h;
+        h.app.config_header.name = c.name;
+        h.app.config_header.author = c.author;
+        if (!c.message.empty()) set_status_message(h.app, c.message, h.now);
+        h.app.current_file = "/projects/" + c.file;
+        h.app.modified = true;
+        h.frame();
+        const std::vector<DrawnItem>& row = h.drawn();
+        std::vector<const DrawnItem*> items;
+        for (const DrawnItem& item : row)
+            if (item.window == "##bottom_panel") items.push_back(&item);
+        ASSERT_FALSE(items.empty()) << c.what;
+        const float right_end = 1600.0f - ImGui::GetStyle().WindowPadding.x;
+        EXPECT_EQ(items.back()->text, icon_to_string(icon::warning) + " Unsaved changes") << c.what;
+        EXPECT_NEAR(items.back()->max.x, right_end, 2.0f) << c.what;
+        for (size_t k = 1; k < items.size(); ++k)
+            EXPECT_GT(items[k]->min.x, items[k - 1]->max.x) << c.what << ": " << items[k]->text << " overlaps";
+        const DrawnItem* file = items[items.size() - 2];
+        EXPECT_EQ(file->text.rfind("File: ", 0), 0u) << c.what;
+        EXPECT_EQ(h.app.config_header.name, c.name) << "only the display is shortened";
+
+        // A text that fits is shown whole; one that does not ends in an ellipsis.
+        const std::pair<std::string, std::string> shown[] = {
+            {"Configuration: " + c.name, items[1]->text},
+            {"Author: " + c.author, items[2]->text},
+            {"File: " + c.file, file->text},
+        };
+        for (const auto& [full, drawn] : shown) {
+            if (full.size() < 100)
+                EXPECT_EQ(drawn, full) << c.what;
+            else
+                EXPECT_TRUE(drawn.size() < full.size() && drawn.ends_with("\u2026") &&
+                            full.starts_with(drawn.substr(0, drawn.size() - 3)))
+                    << c.what << ": " << drawn;
+        }
+    }
+}
+
 TEST(StatusLine, SaveStateColoursFollowTheLook) {
     struct Case {
         bool dark;
