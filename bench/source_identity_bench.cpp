@@ -14,12 +14,9 @@ namespace {
 
 template <class Visit>
 void for_each_source(const NewAudioConfiguration& c, Visit visit) {
-    for (const auto& r : c.madi_channels) visit(r);
-    for (const auto& r : c.dante_channels) visit(r);
-    for (const auto& r : c.waves_channels) visit(r);
-    for (const auto& r : c.milan_channels) visit(r);
-    for (const auto& r : c.aes_channels) visit(r);
-    for (const auto& r : c.embedded_channels) visit(r);
+    for_each_source_list(c, [&](const auto& list) {
+        for (const auto& r : list) visit(r);
+    });
 }
 
 std::string label_identity(const AudioSource& source) {

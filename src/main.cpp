@@ -24,6 +24,7 @@
 #include "app/textures.h"
 #include "app/window_icon.h"
 #include "platform/app_identity.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ int run() {
 
 int main() {
     spdlog::cfg::load_env_levels();
+    // Also for the files that libraries write (exports).
+    tarrow::ignore_file_size_signal();
     try {
         return run();
     } catch (const std::exception& e) {

@@ -98,17 +98,11 @@ struct UpdateCheckResult {
 // Answer of an install worker: success (nullopt) or an error text.
 using UpdateInstallResult = std::optional<std::string>;
 
-struct App {
+// The eight lists of the open configuration (madi_channels ... video_groups)
+// come from ConfigurationLists.
+struct App : ConfigurationLists {
     // Open configuration
     RoutingConfiguration config_header;
-    std::vector<MadiChannel> madi_channels;
-    std::vector<DanteChannel> dante_channels;
-    std::vector<WavesChannel> waves_channels;
-    std::vector<MilanChannel> milan_channels;
-    std::vector<AesChannel> aes_channels;
-    std::vector<EmbeddedChannel> embedded_channels;
-    std::vector<SdiChannel> sdi_channels;
-    std::vector<VideoSourceGroup> video_groups;
     std::optional<std::filesystem::path> current_file;
     bool modified = false;
 

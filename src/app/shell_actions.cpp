@@ -5,29 +5,14 @@
 #include <system_error>
 
 #include "app/commands.h"
+#include "app/project_io.h"
 #include "app/settings.h"
 #include "app/update_check.h"
 #include "exports/html_export.h"
 #include "exports/pdf_export.h"
 #include "model/legacy.h"
-#include "model/project_io.h"
 
 namespace tarrow {
-
-namespace {
-
-void empty_configuration_lists(App& app) {
-    app.sdi_channels.clear();
-    app.madi_channels.clear();
-    app.dante_channels.clear();
-    app.waves_channels.clear();
-    app.milan_channels.clear();
-    app.aes_channels.clear();
-    app.embedded_channels.clear();
-    app.video_groups.clear();
-}
-
-}  // namespace
 
 void open_new_configuration_dialog(App& app) {
     app.name_input = "New Configuration";
@@ -50,7 +35,7 @@ void create_new_configuration(App& app) {
     app.config_header = new_configuration();
     app.config_header.name = app.name_input;
     app.config_header.author = app.default_author;
-    empty_configuration_lists(app);
+    clear_configuration_lists(app);
     app.current_file.reset();
     app.modified = true;
     app.new_configuration_open = false;
@@ -176,7 +161,7 @@ void clear_recent_files(App& app) {
     app.current_file.reset();
     app.config_header = new_configuration();
     app.config_header.author = app.default_author;
-    empty_configuration_lists(app);
+    clear_configuration_lists(app);
     app.modified = false;
     save_settings(app);
 }

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/icons.h"
+#include "model/configuration.h"
 #include "model/labels.h"
 #include "model/source_key.h"
 #include "model/sources.h"
@@ -25,19 +26,9 @@ KeySet assigned_keys(const App& app) {
     return keys;
 }
 
-template <class Visit>
-void for_each_list(const App& app, Visit visit) {
-    visit(app.madi_channels);
-    visit(app.dante_channels);
-    visit(app.waves_channels);
-    visit(app.milan_channels);
-    visit(app.aes_channels);
-    visit(app.embedded_channels);
-}
-
 IgnoreLookup ignore_lookup(const App& app) {
     IgnoreLookup lookup;
-    for_each_list(app, [&](const auto& list) {
+    for_each_source_list(app, [&](const auto& list) {
         for (const auto& record : list) lookup.emplace(source_numbers(record), record.muted);
     });
     return lookup;
@@ -70,7 +61,7 @@ std::vector<std::string> run_routing_check(const App& app) {
     std::vector<std::string> issues;
 
     const KeySet assigned = assigned_keys(app);
-    for_each_list(app, [&](const auto& list) {
+    for_each_source_list(app, [&](const auto& list) {
         for (const auto& record : list) {
             if (record.muted || assigned.contains(source_key(record))) continue;
             issues.push_back("🔍 " + labelled(AudioSource{record}) + " is available but unassigned");
@@ -105,7 +96,7 @@ bool routing_has_issues(const App& app) {
 
     const KeySet assigned = assigned_keys(app);
     bool unassigned = false;
-    for_each_list(app, [&](const auto& list) {
+    for_each_source_list(app, [&](const auto& list) {
         for (const auto& record : list)
             if (!unassigned && !record.muted && !assigned.contains(source_key(record))) unassigned = true;
     });

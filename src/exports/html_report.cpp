@@ -6,6 +6,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "exports/download_page.h"
 #include "exports/report_buzz_status.h"
 #include "exports/sort_orders.h"
+#include "model/configuration.h"
 #include "model/labels.h"
 #include "model/source_key.h"
 #include "model/time_text.h"
@@ -440,14 +442,10 @@ void write_video_sources_section(const App& app, std::string& doc) {
 }
 
 void write_source_section(const App& app, SourceKind kind, std::string& doc) {
-    switch (kind) {
-        case SourceKind::Madi: write_kind_section(app, app.madi_channels, kind, doc); break;
-        case SourceKind::Dante: write_kind_section(app, app.dante_channels, kind, doc); break;
-        case SourceKind::Waves: write_kind_section(app, app.waves_channels, kind, doc); break;
-        case SourceKind::Milan: write_kind_section(app, app.milan_channels, kind, doc); break;
-        case SourceKind::Aes: write_kind_section(app, app.aes_channels, kind, doc); break;
-        case SourceKind::Embedded: write_kind_section(app, app.embedded_channels, kind, doc); break;
-    }
+    for_each_source_list(app, [&](const auto& list) {
+        using Record = typename std::decay_t<decltype(list)>::value_type;
+        if (source_kind_of<Record>() == kind) write_kind_section(app, list, kind, doc);
+    });
 }
 
 Result<std::string> build_html_report(const App& app) {

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "exports/export_error.h"
 #include "exports/report_common.h"
+#include "model/configuration.h"
 #include "model/json_writer.h"
 #include "model/labels.h"
 #include "model/source_key.h"
@@ -174,12 +175,7 @@ void write_json_report(json::Writer& w, const App& app, const std::string& gener
     const AssignmentIndex index = collect_source_assignments(app.sdi_channels);
     w.key("sources");
     w.begin_array();
-    write_report_sources(w, app.madi_channels, app, index);
-    write_report_sources(w, app.dante_channels, app, index);
-    write_report_sources(w, app.waves_channels, app, index);
-    write_report_sources(w, app.milan_channels, app, index);
-    write_report_sources(w, app.aes_channels, app, index);
-    write_report_sources(w, app.embedded_channels, app, index);
+    for_each_source_list(app, [&](const auto& list) { write_report_sources(w, list, app, index); });
     w.end_array();
     w.end_object();
 }

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/test_env.h"
+#include "app/project_io.h"
 #include "export_fixture.h"
-#include "model/project_io.h"
 #include "model/uuid.h"
 
 namespace tarrow {

@@ -14,12 +14,7 @@ void fill_configuration(App& app) {
     app.config_header.name = "Studio A";
     app.config_header.author = "Old Author";
     app.current_file = "/tmp/studio-a.trwc";
-    app.madi_channels.resize(2);
-    app.dante_channels.resize(1);
-    app.waves_channels.resize(1);
-    app.milan_channels.resize(1);
-    app.aes_channels.resize(1);
-    app.embedded_channels.resize(1);
+    for_each_source_list(app, [](auto& list) { list.resize(2); });
     app.sdi_channels.resize(3);
     app.video_groups.resize(1);
     app.recent_files = {"/tmp/studio-a.trwc"};
@@ -42,9 +37,7 @@ TEST(NewConfigurationDialog, CreateReplacesEverythingWithoutAsking) {
     EXPECT_EQ(a.config_header.name, "");
     EXPECT_EQ(a.config_header.author, "Default Author");
     EXPECT_FALSE(a.config_header.created_at.empty());
-    EXPECT_TRUE(a.madi_channels.empty() && a.dante_channels.empty() && a.waves_channels.empty() &&
-                a.milan_channels.empty() && a.aes_channels.empty() && a.embedded_channels.empty() &&
-                a.sdi_channels.empty() && a.video_groups.empty());
+    EXPECT_EQ(static_cast<const ConfigurationLists&>(a), ConfigurationLists{});
     EXPECT_FALSE(a.current_file);
     EXPECT_TRUE(a.modified);
     EXPECT_EQ(a.recent_files.size(), 1u) << "recent files stay";
