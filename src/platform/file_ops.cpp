@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace tarrow {
 
 namespace fs = std::filesystem;
@@ -20,6 +22,7 @@ int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'00
 }  // namespace
 
 Status create_private_file(const fs::path& path, std::string_view bytes) {
+    ignore_file_size_signal();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return system_error_text(errno);
     size_t done = 0;
