@@ -18,6 +18,7 @@
 
 #include "app/channel.h"
 #include "app/textures.h"
+#include "exports/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
 
@@ -29,9 +30,9 @@ using MonotonicInstant = std::chrono::steady_clock::time_point;
 
 // Pending "Change Group Number" request of the source panels.
 struct GroupNumberRequest {
-    std::string kind_word;
-    uint32_t group = 0;
-    std::string input;
+    std::string source_kind;  // "MADI", "Dante", "Waves", "Milan" or "Embedded"
+    uint32_t group_number = 0;
+    std::string input_text;  // the dialog's text box; starts as group_number in decimal
 };
 
 // One source to verify in the Buzz Out workflow.
@@ -159,6 +160,9 @@ struct App : ConfigurationLists {
     std::string new_group_description_input;
     Rgb new_group_color{0x21, 0x96, 0xF3};
     MatrixViewCache matrix_cache;
+
+    // A PDF export whose converters are still running
+    std::optional<PdfExportJob> pdf_export;
 
     // Status message: set and cleared together
     std::optional<std::string> status_message;

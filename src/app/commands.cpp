@@ -2,13 +2,11 @@
 
 namespace tarrow {
 
-// Not wired yet: the routing check, Buzz Out and exports each replace their
-// body here when they land.
+// Not wired yet: the routing check and Buzz Out each replace their body here
+// when they land.
 
 void routing_check_command(App&) {}
 void buzz_out_command(App&) {}
-
-void export_pdf_command(App&) {}
 
 bool routing_summary_clean(const App&) { return true; }
 

@@ -18,7 +18,6 @@ void buzz_out_command(App& app);
 void export_json_command(App& app);
 void export_csv_command(App& app);
 void export_excel_command(App& app);
-void export_pdf_command(App& app);
 
 // The routing summary of the status line: true when the routing check finds
 // no issue.

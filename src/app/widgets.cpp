@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <optional>
 
 #include "app/screen_text.h"
 
@@ -27,14 +26,13 @@ std::string shown(std::string_view caption) {
 }
 
 // Notes a widget; `item` brings what only its kind has (id, value, ...).
-// Its colour is the text colour in effect unless one is given.
-void record(DrawnItem item, ImVec2 min, ImVec2 max, std::optional<ImU32> color = std::nullopt) {
+void record(DrawnItem item, ImVec2 min, ImVec2 max) {
     if (!g_recorder) return;
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
     item.window = window ? window->Name : "";
     item.min = min;
     item.max = max;
-    item.color = color ? ImGui::ColorConvertU32ToFloat4(*color) : ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    item.color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
     item.enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
     g_recorder->items.push_back(std::move(item));
 }
@@ -129,6 +127,24 @@ bool button(std::string_view caption, std::string_view id, ImVec2 size) {
         draw_list->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), s.data(), s.data() + s.size());
         draw_list->PopClipRect();
     }
+    record_last_item(DrawnKind::Button, caption);
+    return clicked;
+}
+
+bool filled_button(std::string_view caption, std::string_view id, ImVec2 size, const ImVec4& fill) {
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+    const bool clicked = button(caption, id, size);
+    ImGui::PopStyleColor(3);
+    if (g_recorder) g_recorder->items.back().fill = fill;
+    return clicked;
+}
+
+bool selectable_label(std::string_view caption, bool selected) {
+    const std::string s = shown(caption);
+    const ImVec2 size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    const bool clicked = ImGui::Selectable(s.c_str(), selected, ImGuiSelectableFlags_None, size);
     record_last_item(DrawnKind::Button, caption);
     return clicked;
 }
@@ -289,13 +305,15 @@ void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU
     if (!g_recorder) return;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
     record(DrawnItem{.kind = DrawnKind::Painted, .text = std::string(text)}, pos,
-           ImVec2(pos.x + extent.x, pos.y + extent.y), color);
+           ImVec2(pos.x + extent.x, pos.y + extent.y));
+    g_recorder->items.back().color = ImGui::ColorConvertU32ToFloat4(color);
 }
 
 void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding) {
     draw_list->AddRectFilled(min, max, color, rounding);
     if (!g_recorder) return;
-    record(DrawnItem{.kind = DrawnKind::Shape}, min, max, color);
+    record(DrawnItem{.kind = DrawnKind::Shape}, min, max);
+    g_recorder->items.back().fill = ImGui::ColorConvertU32ToFloat4(color);
 }
 
 }  // namespace ui

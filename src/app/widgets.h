@@ -30,7 +30,8 @@ struct DrawnItem {
     std::string value;     // text fields: the text they hold
     bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
-    ImVec4 color;  // text colour in effect; a shape's fill
+    ImVec4 color;  // text colour in effect
+    ImVec4 fill;   // filled buttons and shapes: the fill
     bool enabled = true;
 };
 
@@ -60,6 +61,10 @@ void hover_text(std::string_view text);
 // caption takes no part in the id and is drawn as it is ("##" and "%" too),
 // so it may be outside text. `size` 0 fits the caption.
 bool button(std::string_view caption, std::string_view id = {}, ImVec2 size = {});
+// A button with an id (as above) filled with `fill` whether hovered or not.
+bool filled_button(std::string_view caption, std::string_view id, ImVec2 size, const ImVec4& fill);
+// A label drawn selected or not that reacts to clicks, like a tab.
+bool selectable_label(std::string_view caption, bool selected);
 bool menu_item(std::string_view caption, std::string_view shortcut = {});
 // A menu entry whose caption is outside text (a file name): the text is
 // drawn as it is and takes no part in the entry's identifier, so "##" in a
@@ -105,7 +110,8 @@ std::string fit_text(std::string_view text, float max_width);
 // Painting outside the layout, at a position of the caller's choosing, into
 // a draw list (clipped as the caller set it up). Texts are drawn as they are
 // (never a format), in the given font and size; they are recorded as Painted
-// items with their colour, filled rectangles as Shape items with their fill.
+// items with their text colour, filled rectangles as Shape items with their
+// fill.
 ImVec2 painted_text_size(ImFont* font, float size, std::string_view text);
 void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU32 color, std::string_view text);
 void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding = 0.0f);

@@ -31,14 +31,14 @@ const ImU32 kGrey = matrix_cell_color(MatrixCellState::Other);
 constexpr ImU32 kBand = IM_COL32(208, 93, 40, 40);
 constexpr ImU32 kCrossing = IM_COL32(208, 93, 40, 90);
 
-ImU32 colour(const DrawnItem& item) { return ImGui::ColorConvertFloat4ToU32(item.color); }
+ImU32 colour(const DrawnItem& item) { return ImGui::ColorConvertFloat4ToU32(item.fill); }
 ImVec2 centre(const DrawnItem& item) { return ImVec2((item.min.x + item.max.x) / 2, (item.min.y + item.max.y) / 2); }
 
 // The opaque shapes of the scroll area: its cells, row by row.
 std::vector<DrawnItem> cells(const FrameHarness& h) {
     std::vector<DrawnItem> out;
     for (const DrawnItem& item : h.drawn())
-        if (item.kind == DrawnKind::Shape && item.window.find(kBody) != std::string::npos && item.color.w == 1.0f)
+        if (item.kind == DrawnKind::Shape && item.window.find(kBody) != std::string::npos && item.fill.w == 1.0f)
             out.push_back(item);
     return out;
 }
@@ -47,7 +47,7 @@ std::vector<DrawnItem> cells(const FrameHarness& h) {
 std::vector<DrawnItem> bands(const FrameHarness& h) {
     std::vector<DrawnItem> out;
     for (const DrawnItem& item : h.drawn())
-        if (item.kind == DrawnKind::Shape && item.color.w < 1.0f) out.push_back(item);
+        if (item.kind == DrawnKind::Shape && item.fill.w < 1.0f) out.push_back(item);
     return out;
 }
 

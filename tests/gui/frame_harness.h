@@ -98,6 +98,13 @@ public:
     bool click(std::string_view caption, std::string_view window = {});
     // Moves the pointer onto that widget and runs frames until it rests there.
     bool hover(std::string_view caption, std::string_view window = {});
+    // Scrolls the window whose name contains `window` (child windows too) to
+    // that fraction of its scroll range and runs the frames that takes; false
+    // when there is none.
+    bool scroll_to(std::string_view window, float fraction);
+    // The same to these offsets (content coordinates), in one frame; the
+    // window must have been drawn already.
+    bool scroll_to(std::string_view window, ImVec2 offset);
     // Opens a menu of the menu bar and clicks one of its items.
     bool click_menu(std::string_view menu, std::string_view item);
 
@@ -113,11 +120,6 @@ public:
     bool toggle(std::string_view check_box, std::string_view window = {});
     // Opens the combo box and clicks the entry showing `entry`.
     bool choose(std::string_view combo, std::string_view entry, std::string_view window = {});
-
-    // Sets the scroll offsets of the window (a scroll area too) whose name
-    // contains `window`, then runs one frame, from which they hold. False
-    // when no such window exists yet.
-    bool scroll_to(std::string_view window, ImVec2 offset);
 
     // Drag and drop with the mouse: presses on `from`, moves to `to` over
     // several frames, rests there and lets go. True when the drag started
