@@ -7,26 +7,9 @@
 namespace tarrow {
 namespace {
 
-// The shared large facility, opened as a loaded file would be.
-void load_large_facility(App& app) {
-    NewAudioConfiguration config = make_large_facility();
-    app.config_header.name = config.name;
-    app.config_header.author = config.author;
-    app.madi_channels = std::move(config.madi_channels);
-    app.dante_channels = std::move(config.dante_channels);
-    app.waves_channels = std::move(config.waves_channels);
-    app.milan_channels = std::move(config.milan_channels);
-    app.aes_channels = std::move(config.aes_channels);
-    app.embedded_channels = std::move(config.embedded_channels);
-    app.sdi_channels = std::move(config.sdi_channels);
-    app.video_groups = std::move(config.video_groups);
-    app.current_file = "/srv/projects/large-facility.trwc";
-    app.recent_files = {"/srv/projects/large-facility.trwc"};
-}
-
 void BM_Frame(benchmark::State& state) {
     testing::FrameHarness h;
-    load_large_facility(h.app);
+    open_large_facility(h.app);
     h.frame();
     for (auto _ : state) h.frame();
 }

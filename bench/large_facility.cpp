@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "model/sources.h"
 #include "model/video.h"
 
@@ -46,6 +47,22 @@ NewAudioConfiguration make_large_facility() {
         c.sdi_channels.push_back(std::move(channel));
     }
     return c;
+}
+
+void open_large_facility(App& app) {
+    NewAudioConfiguration config = make_large_facility();
+    app.config_header.name = config.name;
+    app.config_header.author = config.author;
+    app.madi_channels = std::move(config.madi_channels);
+    app.dante_channels = std::move(config.dante_channels);
+    app.waves_channels = std::move(config.waves_channels);
+    app.milan_channels = std::move(config.milan_channels);
+    app.aes_channels = std::move(config.aes_channels);
+    app.embedded_channels = std::move(config.embedded_channels);
+    app.sdi_channels = std::move(config.sdi_channels);
+    app.video_groups = std::move(config.video_groups);
+    app.current_file = "/srv/projects/large-facility.trwc";
+    app.recent_files = {"/srv/projects/large-facility.trwc"};
 }
 
 }  // namespace tarrow

@@ -8,6 +8,11 @@
 
 namespace tarrow {
 
+struct App;
+
 NewAudioConfiguration make_large_facility();
+
+// The large facility put into the App as a loaded file would be.
+void open_large_facility(App& app);
 
 }  // namespace tarrow

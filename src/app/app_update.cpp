@@ -11,6 +11,7 @@
 #include "app/shortcuts.h"
 #include "app/status_bar.h"
 #include "app/tool_windows.h"
+#include "check/routing_check.h"
 
 namespace tarrow {
 

@@ -16,6 +16,11 @@ inline constexpr char32_t info = 0xE88E;
 inline constexpr char32_t volume_up = 0xE050;
 inline constexpr char32_t route = 0xEACD;
 inline constexpr char32_t dialpad = 0xE0BC;
+inline constexpr char32_t arrow_forward = 0xE5C8;
+inline constexpr char32_t cancel = 0xE5C9;
+inline constexpr char32_t refresh = 0xE5D5;
+inline constexpr char32_t assignment = 0xE85D;
+inline constexpr char32_t exit_to_app = 0xE879;
 }  // namespace icon
 
 // The UTF-8 form of one code point.

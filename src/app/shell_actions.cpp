@@ -6,6 +6,8 @@
 
 #include "app/commands.h"
 #include "app/settings.h"
+#include "check/buzz_queue.h"
+#include "check/routing_check.h"
 #include "model/legacy.h"
 #include "model/project_io.h"
 
@@ -48,6 +50,7 @@ void create_new_configuration(App& app) {
     app.config_header.name = app.name_input;
     app.config_header.author = app.default_author;
     empty_configuration_lists(app);
+    forget_buzz_out(app);
     app.current_file.reset();
     app.modified = true;
     app.new_configuration_open = false;
@@ -112,7 +115,7 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
         case A::ExportHtml: export_html_command(app); break;
         case A::Quit: quit_requested(app, ctx); break;
         case A::RoutingCheck: routing_check_command(app); break;
-        case A::BuzzOut: buzz_out_command(app); break;
+        case A::BuzzOut: build_buzz_queue(app); break;
         case A::About: open_about(app); break;
         case A::ToggleMatrixView: toggle_matrix_view(app); break;
         case A::ToggleTheme: toggle_theme(app); break;
@@ -206,6 +209,7 @@ void clear_recent_files(App& app) {
     app.config_header = new_configuration();
     app.config_header.author = app.default_author;
     empty_configuration_lists(app);
+    forget_buzz_out(app);
     app.modified = false;
     save_settings(app);
 }

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "app/commands.h"
 #include "app/icons.h"
 #include "app/path_text.h"
 #include "platform/utf8.h"
 #include "app/shell_actions.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
+#include "check/routing_check.h"
 
 namespace tarrow {
 
@@ -37,7 +37,7 @@ namespace {
 struct RightItem {
     std::string text;
     std::optional<ImVec4> color;  // theme text colour when none
-    bool clickable = false;
+    bool opens_routing_check = false;  // the routing summary reacts to clicks
 };
 
 void status_indicators(App& app, bool routing_clean) {
@@ -47,9 +47,11 @@ void status_indicators(App& app, bool routing_clean) {
         items.push_back({icon_to_string(icon::warning) + " Unsaved changes", dark_or_light(0xFFAA00, 0xB45A00)});
     else
         items.push_back({icon_to_string(icon::check_circle) + "Saved", dark_or_light(0x50C878, 0x007800)});
-    // The routing summary joins here, between the save state and the file,
-    // once the routing check is wired in; it re-runs the check on a click.
-    (void)routing_clean;
+    if (routing_clean)
+        items.push_back({icon_to_string(icon::check_circle) + " No Routing Issues!", dark_or_light(0x50C878, 0x007800),
+                         true});
+    else
+        items.push_back({icon_to_string(icon::warning) + " Routing Issues", dark_or_light(0xB48C00, 0xA07800), true});
     if (std::optional<std::string> file = file_item_text(app)) items.push_back({std::move(*file), std::nullopt});
 
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -64,10 +66,13 @@ void status_indicators(App& app, bool routing_clean) {
     if (x > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(x);
     for (size_t k = items.size(); k-- > 0;) {
         const RightItem& item = items[k];
-        if (item.color)
+        if (item.opens_routing_check) {
+            if (ui::clickable_colored_label(*item.color, item.text)) routing_check_command(app);
+        } else if (item.color) {
             ui::colored_label(*item.color, item.text);
-        else
+        } else {
             ui::label(item.text);
+        }
         if (k > 0) ui::vertical_separator();
     }
 }

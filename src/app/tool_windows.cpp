@@ -1,5 +1,8 @@
 #include "app/tool_windows.h"
 
+#include "check/buzz_windows.h"
+#include "check/routing_check_window.h"
+
 namespace tarrow {
 
 bool buzz_window_visible(const App& app) {
@@ -11,7 +14,12 @@ bool buzz_window_visible(const App& app) {
 // Routing Check Results, Buzz Out (while buzz_window_visible), Buzz Out
 // summary, Buzz Out completion, About, Third-Party Software Licenses, Check
 // for Updates.
-void show_tool_windows(App&) {}
+void show_tool_windows(App& app) {
+    show_routing_check_window(app);
+    show_buzz_out_window(app);
+    show_buzz_summary_window(app);
+    show_buzz_complete_window(app);
+}
 
 // Add Video Source Group, Edit Video Source Groups, Reorder Channels, in this
 // order, once the group editing lands.

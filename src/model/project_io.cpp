@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/error_report.h"
 #include "app/settings.h"
+#include "check/buzz_queue.h"
 #include "model/json_reader.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
@@ -43,9 +44,11 @@ bool looks_like_current_format(std::string_view text) {
     return false;
 }
 
-// Puts the eight lists of a read or converted configuration in place.
+// Puts the eight lists of a read or converted configuration in place; the
+// Buzz Out queue and windows of the replaced configuration go.
 template <class Configuration>
 void take_lists(App& app, Configuration& from) {
+    forget_buzz_out(app);
     app.madi_channels = std::move(from.madi_channels);
     app.dante_channels = std::move(from.dante_channels);
     app.waves_channels = std::move(from.waves_channels);
