@@ -7,6 +7,13 @@
 namespace tarrow {
 namespace {
 
+// The shared large facility, opened as a loaded file would be.
+void open_large_facility(App& app) {
+    load_large_facility(app);
+    app.current_file = "/srv/projects/large-facility.trwc";
+    app.recent_files = {"/srv/projects/large-facility.trwc"};
+}
+
 void BM_Frame(benchmark::State& state) {
     testing::FrameHarness h;
     open_large_facility(h.app);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/app.h"
-#include "model/sources.h"
 #include "model/video.h"
 
 namespace tarrow {
@@ -33,12 +32,7 @@ NewAudioConfiguration make_large_facility() {
             c.embedded_channels.push_back({group, i, 16, false, "", "Group " + std::to_string(group)});
 
     std::vector<AudioSource> sources;
-    collect_active_madi_sources(c.madi_channels, sources);
-    for (const auto& s : c.dante_channels) sources.emplace_back(s);
-    for (const auto& s : c.waves_channels) sources.emplace_back(s);
-    for (const auto& s : c.milan_channels) sources.emplace_back(s);
-    collect_active_aes_sources(c.aes_channels, sources);
-    collect_active_embedded_sources(c.embedded_channels, sources);
+    for_each_source_list(c, [&](const auto& list) { sources.insert(sources.end(), list.begin(), list.end()); });
 
     size_t next = 0;
     for (uint32_t n = 1; n <= 200; ++n) {
@@ -49,20 +43,11 @@ NewAudioConfiguration make_large_facility() {
     return c;
 }
 
-void open_large_facility(App& app) {
+void load_large_facility(App& app) {
     NewAudioConfiguration config = make_large_facility();
     app.config_header.name = config.name;
     app.config_header.author = config.author;
-    app.madi_channels = std::move(config.madi_channels);
-    app.dante_channels = std::move(config.dante_channels);
-    app.waves_channels = std::move(config.waves_channels);
-    app.milan_channels = std::move(config.milan_channels);
-    app.aes_channels = std::move(config.aes_channels);
-    app.embedded_channels = std::move(config.embedded_channels);
-    app.sdi_channels = std::move(config.sdi_channels);
-    app.video_groups = std::move(config.video_groups);
-    app.current_file = "/srv/projects/large-facility.trwc";
-    app.recent_files = {"/srv/projects/large-facility.trwc"};
+    move_configuration_lists(std::move(config), app);
 }
 
 }  // namespace tarrow

@@ -12,7 +12,7 @@ struct App;
 
 NewAudioConfiguration make_large_facility();
 
-// The large facility put into the App as a loaded file would be.
-void open_large_facility(App& app);
+// Puts the large facility into the App as loading its file would.
+void load_large_facility(App& app);
 
 }  // namespace tarrow

@@ -15,7 +15,7 @@ namespace {
 // The facility half way through planning: every fourth slot empty and every
 // sixteenth MADI source ignored, so that all three blocks have texts.
 void open_facility_with_issues(App& app) {
-    open_large_facility(app);
+    load_large_facility(app);
     size_t n = 0;
     for (SdiChannel& channel : app.sdi_channels)
         for (SdiAssignment& slot : channel.assignments)
@@ -25,7 +25,7 @@ void open_facility_with_issues(App& app) {
 
 void BM_RoutingCheckList(benchmark::State& state) {
     App app;
-    open_large_facility(app);
+    load_large_facility(app);
     for (auto _ : state) {
         std::vector<std::string> issues = run_routing_check(app);
         benchmark::DoNotOptimize(issues);
@@ -48,7 +48,7 @@ BENCHMARK(BM_RoutingCheckListWithIssues)->Unit(benchmark::kMicrosecond)->Repetit
 
 void BM_RoutingHasIssues(benchmark::State& state) {
     App app;
-    open_large_facility(app);
+    load_large_facility(app);
     for (auto _ : state) {
         bool issues = routing_has_issues(app);
         benchmark::DoNotOptimize(issues);
@@ -58,7 +58,7 @@ BENCHMARK(BM_RoutingHasIssues)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 
 void BM_ReadSlotsAndSources(benchmark::State& state) {
     App app;
-    open_large_facility(app);
+    load_large_facility(app);
     for (auto _ : state) {
         uint64_t sum = 0;
         for (const SdiChannel& channel : app.sdi_channels)
@@ -66,12 +66,9 @@ void BM_ReadSlotsAndSources(benchmark::State& state) {
                 if (slot.assigned)
                     sum += std::visit([](const auto& c) { return uint64_t{c.muted} + c.description.size(); },
                                       *slot.assigned);
-        for (const MadiChannel& c : app.madi_channels) sum += c.major + c.minor + c.side.size() + c.muted;
-        for (const DanteChannel& c : app.dante_channels) sum += c.major + c.index + c.muted;
-        for (const WavesChannel& c : app.waves_channels) sum += c.major + c.index + c.muted;
-        for (const MilanChannel& c : app.milan_channels) sum += c.major + c.index + c.muted;
-        for (const AesChannel& c : app.aes_channels) sum += c.pair + c.side.size() + c.muted;
-        for (const EmbeddedChannel& c : app.embedded_channels) sum += c.group + c.index + c.muted;
+        for_each_source_list(app, [&](const auto& list) {
+            for (const auto& c : list) sum += uint64_t{c.muted} + c.description.size();
+        });
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy.value()));
         NewAudioConfiguration saved;
         saved.name = converted.header.name;
-        saved.madi_channels = std::move(converted.madi_channels);
-        saved.aes_channels = std::move(converted.aes_channels);
-        saved.sdi_channels = std::move(converted.sdi_channels);
+        move_configuration_lists(std::move(converted), saved);
         if (!json_to_string_pretty_configuration(saved)) std::abort();
     }
     return 0;

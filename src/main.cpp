@@ -18,10 +18,12 @@
 #include "app/close_requests.h"
 #include "app/fonts.h"
 #include "app/frame.h"
+#include "app/key_queue.h"
 #include "app/startup.h"
 #include "app/textures.h"
 #include "app/window_icon.h"
 #include "platform/app_identity.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ constexpr int kFramesAfterInput = 3;
 
 std::string g_glfw_error;
 int g_frames_to_run = kFramesAfterInput;
+// Key events wait here for the frames that hand them to the toolkit.
+tarrow::KeyQueue g_keys;
 
 void on_glfw_error(int code, const char* description) {
     g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
@@ -47,13 +51,20 @@ void on_glfw_error(int code, const char* description) {
 
 void wake_for_frames() { g_frames_to_run = kFramesAfterInput; }
 
+void queue_key(GLFWwindow*, int key, int, int action, int) {
+    // Repeats are the toolkit's own business: it repeats a key held down.
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) g_keys.push(key, action == GLFW_PRESS);
+    wake_for_frames();
+}
+
 // Input callbacks installed before the toolkit's backend, which chains to
-// them: they only keep the loop running for the next few frames.
+// them: they keep the loop running for the next few frames, and the key
+// callback queues the key events (the frame hands them to the toolkit).
 void install_wake_callbacks(GLFWwindow* window) {
     glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
     glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { wake_for_frames(); });
     glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
-    glfwSetKeyCallback(window, [](GLFWwindow*, int, int, int, int) { wake_for_frames(); });
+    glfwSetKeyCallback(window, queue_key);
     glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { wake_for_frames(); });
     glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
     glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
@@ -90,7 +101,7 @@ int fail(const std::string& reason) {
 // Fonts first: the App's start-up copies the toolkit's style and may show
 // messages, which need the fonts in place.
 std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
-    tarrow::load_fonts(io);
+    tarrow::load_fonts(*io.Fonts);
     return tarrow::app_new();
 }
 
@@ -116,6 +127,7 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        if (g_keys.apply(ImGui::GetIO())) wake_for_frames();  // the rest goes in the next frames
         ImGui::NewFrame();
         tarrow::app_update(app, ctx);
         ImGui::Render();
@@ -190,6 +202,8 @@ int run() {
 
 int main() {
     spdlog::cfg::load_env_levels();
+    // Also for the files that libraries write (exports).
+    tarrow::ignore_file_size_signal();
     try {
         return run();
     } catch (const std::exception& e) {

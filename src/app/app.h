@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/channel.h"
+#include "app/textures.h"
 #include "model/configuration.h"
 #include "model/records.h"
 
@@ -59,20 +60,29 @@ struct MatrixViewCache {
     uint64_t hash = 0;
 };
 
+// The About page's textures, loaded when the page is first drawn and kept
+// as long as the App, and the flags of its two windows.
 struct AboutPageState {
-    std::optional<ImTextureID> logo_texture;
-    std::optional<ImTextureID> icon_texture;
+    std::optional<SizedTexture> about_icon_texture;
+    std::optional<SizedTexture> about_logo_texture;
     bool about_open = false;
     bool third_party_licenses_open = false;
 };
 
-// A newer release offered by the update endpoint.
-struct ReleaseInfo {
-    std::string version;
-    std::optional<std::string> release_time;
-    std::optional<std::string> notes;
-    std::string download_url;
+// What installing a found release needs: the package's address, the Base64
+// of its minisign signature file and its format, as the manifest names them.
+struct UpdatePackage {
+    std::string url;
     std::string signature;
+    std::string format;
+};
+
+// A newer release offered by the update endpoint.
+struct UpdateRelease {
+    UpdatePackage updater_handle;
+    std::string release_version;
+    std::optional<std::string> release_date;  // as the window shows it
+    std::optional<std::string> release_notes;
 };
 
 namespace update {
@@ -80,7 +90,7 @@ struct Idle {};
 struct Checking {};
 struct UpToDate {};
 struct CheckFailed { std::string error; };
-struct Available { ReleaseInfo release; };
+struct Available { UpdateRelease release; };
 struct Installing {};
 struct Installed {};
 struct InstallFailed { std::string error; };
@@ -91,22 +101,16 @@ using UpdateState = std::variant<update::Idle, update::Checking, update::UpToDat
 // Answer of an update-check worker: no update, a release, or an error text.
 struct UpdateCheckResult {
     struct NoUpdate {};
-    std::variant<NoUpdate, ReleaseInfo, std::string> outcome;
+    std::variant<NoUpdate, UpdateRelease, std::string> outcome;
 };
 // Answer of an install worker: success (nullopt) or an error text.
 using UpdateInstallResult = std::optional<std::string>;
 
-struct App {
+// The eight lists of the open configuration (madi_channels ... video_groups)
+// come from ConfigurationLists.
+struct App : ConfigurationLists {
     // Open configuration
     RoutingConfiguration config_header;
-    std::vector<MadiChannel> madi_channels;
-    std::vector<DanteChannel> dante_channels;
-    std::vector<WavesChannel> waves_channels;
-    std::vector<MilanChannel> milan_channels;
-    std::vector<AesChannel> aes_channels;
-    std::vector<EmbeddedChannel> embedded_channels;
-    std::vector<SdiChannel> sdi_channels;
-    std::vector<VideoSourceGroup> video_groups;
     std::optional<std::filesystem::path> current_file;
     bool modified = false;
 

@@ -11,6 +11,7 @@
 #include "app/shortcuts.h"
 #include "app/status_bar.h"
 #include "app/tool_windows.h"
+#include "app/update_check.h"
 #include "check/routing_check.h"
 
 namespace tarrow {
@@ -26,10 +27,10 @@ void handle_shortcuts(App& app, FrameContext& ctx, const ShortcutTable& shortcut
 }  // namespace
 
 void app_update(App& app, FrameContext& ctx) {
-    poll_update_channels(app, ctx.now);
+    poll_update_channels(app, ctx);
     if (app.startup_update_check_pending) {
         app.startup_update_check_pending = false;
-        start_update_check_command(app, false);
+        start_update_check(app, false);
     }
     expire_status_message(app, ctx.now);
 

@@ -1,7 +1,6 @@
 #include "app/config_dialogs.h"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include "app/shell_actions.h"
 #include "app/widgets.h"
@@ -16,7 +15,7 @@ constexpr ImGuiWindowFlags kDialogFlags =
 // Label, the one text field, a separator; the buttons follow.
 void dialog_head(const char* label, std::string* input) {
     ui::label(label);
-    if (input) ImGui::InputText("##input", input);
+    if (input) ui::text_field("input", *input);
     ImGui::Separator();
 }
 

@@ -11,6 +11,8 @@ namespace {
 Fonts g_fonts;
 
 constexpr float kTextSize = 16.0f;
+constexpr float kHeadingSize = 24.0f;
+constexpr float kSmallSize = 13.0f;
 
 // What the program's texts and the names people type need: Latin with its
 // extensions, punctuation, currency, letter-like symbols, arrows, operators,
@@ -67,8 +69,7 @@ void merge_icons(ImFontAtlas& atlas, float size) {
 
 }  // namespace
 
-void load_fonts(ImGuiIO& io) {
-    ImFontAtlas& atlas = *io.Fonts;
+void load_fonts(ImFontAtlas& atlas) {
     atlas.Clear();
 
     // The first font added is the default font of every window.
@@ -79,6 +80,9 @@ void load_fonts(ImGuiIO& io) {
     loaded.italic = add_embedded(atlas, embedded::dejavu_sans_oblique(), kTextSize, kEmphasisRanges);
     loaded.mono = add_embedded(atlas, embedded::dejavu_sans_mono(), kTextSize, kTextRanges);
     merge_icons(atlas, kTextSize);
+    loaded.heading = add_embedded(atlas, embedded::dejavu_sans(), kHeadingSize, kEmphasisRanges);
+    loaded.small = add_embedded(atlas, embedded::dejavu_sans(), kSmallSize, kTextRanges);
+    merge_icons(atlas, kSmallSize);
 
     atlas.Build();
     g_fonts = loaded;

@@ -11,11 +11,13 @@ struct Fonts {
     ImFont* bold = nullptr;
     ImFont* italic = nullptr;
     ImFont* mono = nullptr;    // monospace with the icon font merged in
+    ImFont* heading = nullptr;  // larger text for headings
+    ImFont* small = nullptr;    // smaller text with the icon font merged in
 };
 
-// Builds the font atlas of `io` and fills the members; the first font added
-// is the default font.
-void load_fonts(ImGuiIO& io);
+// Builds the font atlas and fills the members; the first font added is the
+// default font. The members point into that atlas.
+void load_fonts(ImFontAtlas& atlas);
 const Fonts& fonts();
 
 }  // namespace tarrow

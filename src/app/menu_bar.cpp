@@ -4,10 +4,10 @@
 
 #include "app/commands.h"
 #include "app/path_text.h"
-#include "platform/utf8.h"
+#include "app/project_io.h"
 #include "app/shell_actions.h"
 #include "app/widgets.h"
-#include "model/project_io.h"
+#include "platform/utf8.h"
 
 namespace tarrow {
 

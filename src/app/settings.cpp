@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <system_error>
 
@@ -30,7 +31,9 @@ bool representable(const fs::path& path) { return is_valid_utf8(path.native()); 
 
 }  // namespace
 
-void save_settings(const App& app) {
+namespace {
+
+void write_settings_file(const App& app) {
     const auto path = settings_path();
     if (!path) return;
 
@@ -52,14 +55,29 @@ void save_settings(const App& app) {
     if (!written) std::cerr << "Failed to save app settings: " << written.error() << std::endl;
 }
 
+}  // namespace
+
+void save_settings(const App& app) {
+    try {
+        write_settings_file(app);
+    } catch (const std::exception& e) {
+        // Out of memory: the settings file stays as it was.
+        std::cerr << "Failed to save app settings: " << e.what() << std::endl;
+    }
+}
+
 void add_recent_file(App& app, const fs::path& added) {
-    // A copy: `added` may be an entry of the list being changed.
-    const fs::path path = added;
+    // The new list is built aside (`added` may be one of its entries), so
+    // that running out of memory leaves the App as it was.
+    std::vector<fs::path> recent;
+    recent.reserve(kMaxRecentFiles);
+    recent.push_back(added);
     // fs::path equality compares component by component.
-    std::erase_if(app.recent_files, [&](const fs::path& entry) { return entry == path; });
-    app.recent_files.insert(app.recent_files.begin(), path);
-    if (app.recent_files.size() > kMaxRecentFiles) app.recent_files.resize(kMaxRecentFiles);
-    app.current_file = path;
+    for (const fs::path& entry : app.recent_files)
+        if (recent.size() < kMaxRecentFiles && entry != added) recent.push_back(entry);
+    std::optional<fs::path> current{added};
+    app.recent_files = std::move(recent);
+    app.current_file = std::move(current);
     save_settings(app);
 }
 

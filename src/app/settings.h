@@ -2,6 +2,7 @@
 // The per-user settings file: recent files, last opened file, theme and
 // default author.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct AppSettings {
 
 inline constexpr size_t kMaxRecentFiles = 10;
 
+// The largest settings file read at start-up: ten paths and a name fit many
+// times over.
+inline constexpr uint64_t kMaxSettingsFileBytes = uint64_t{1} << 20;
+
 // settings.json in the per-user config folder (created with its parents), or
 // the relative "settings.json" when no per-user folder can be found.
 Result<std::filesystem::path> settings_path();
@@ -32,11 +37,12 @@ Result<AppSettings> read_app_settings(std::string_view text);
 Result<std::string> write_app_settings(const AppSettings& settings);
 
 // Writes the settings file from the App's mirror fields; reports a failed
-// write on standard error.
+// write on standard error. Never throws.
 void save_settings(const App& app);
 
 // Records a loaded or saved project file first in the recent files, makes it
-// the current file and writes the settings.
+// the current file and writes the settings. When it throws (out of memory),
+// the App is as it was.
 void add_recent_file(App& app, const std::filesystem::path& path);
 
 // Installs the look of app.theme_mode into the current ImGui context.

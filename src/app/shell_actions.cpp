@@ -5,28 +5,15 @@
 #include <system_error>
 
 #include "app/commands.h"
+#include "app/project_io.h"
 #include "app/settings.h"
+#include "app/update_check.h"
 #include "check/buzz_queue.h"
 #include "check/routing_check.h"
+#include "exports/html_export.h"
 #include "model/legacy.h"
-#include "model/project_io.h"
 
 namespace tarrow {
-
-namespace {
-
-void empty_configuration_lists(App& app) {
-    app.sdi_channels.clear();
-    app.madi_channels.clear();
-    app.dante_channels.clear();
-    app.waves_channels.clear();
-    app.milan_channels.clear();
-    app.aes_channels.clear();
-    app.embedded_channels.clear();
-    app.video_groups.clear();
-}
-
-}  // namespace
 
 void open_new_configuration_dialog(App& app) {
     app.name_input = "New Configuration";
@@ -49,7 +36,7 @@ void create_new_configuration(App& app) {
     app.config_header = new_configuration();
     app.config_header.name = app.name_input;
     app.config_header.author = app.default_author;
-    empty_configuration_lists(app);
+    clear_configuration_lists(app);
     forget_buzz_out(app);
     app.current_file.reset();
     app.modified = true;
@@ -97,7 +84,7 @@ void open_about(App& app) { app.about_state.about_open = true; }
 
 void check_for_updates(App& app) {
     app.update_window_open = true;
-    start_update_check_command(app, true);
+    start_update_check(app, true);
 }
 
 void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
@@ -112,7 +99,7 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
         case A::ExportCsv: export_csv_command(app); break;
         case A::ExportExcel: export_excel_command(app); break;
         case A::ExportPdf: export_pdf_command(app); break;
-        case A::ExportHtml: export_html_command(app); break;
+        case A::ExportHtml: export_html_report(app); break;
         case A::Quit: quit_requested(app, ctx); break;
         case A::RoutingCheck: routing_check_command(app); break;
         case A::BuzzOut: build_buzz_queue(app); break;
@@ -157,38 +144,6 @@ void expire_status_message(App& app, MonotonicInstant now) {
     }
 }
 
-void poll_update_channels(App& app, MonotonicInstant now) {
-    if (app.update_check_rx) {
-        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->try_recv()) {
-            app.update_check_rx.reset();
-            if (std::holds_alternative<UpdateCheckResult::NoUpdate>(answer->outcome)) {
-                app.update_state = update::UpToDate{};
-                if (!app.update_check_manual) set_status_message(app, "No updates available.", now);
-            } else if (auto* error = std::get_if<std::string>(&answer->outcome)) {
-                app.update_state = update::CheckFailed{std::move(*error)};
-                if (!app.update_check_manual) set_status_message(app, "Update check failed.", now);
-            } else {
-                app.update_state = update::Available{std::get<ReleaseInfo>(std::move(answer->outcome))};
-                if (app.update_check_manual)
-                    app.update_window_open = true;
-                else
-                    set_status_message(app, "Update available. Use Help -> Check for Updates...", now);
-            }
-        }
-    }
-    if (app.update_install_rx) {
-        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->try_recv()) {
-            app.update_install_rx.reset();
-            if (!*answer) {
-                app.update_state = update::Installed{};
-                set_status_message(app, "Update installed. Restart to finish.", now);
-            } else {
-                app.update_state = update::InstallFailed{std::move(**answer)};
-            }
-        }
-    }
-}
-
 void open_recent_file(App& app, const std::filesystem::path& entry) {
     const std::filesystem::path path = entry;  // entry may live in recent_files
     std::error_code ec;
@@ -208,7 +163,7 @@ void clear_recent_files(App& app) {
     app.current_file.reset();
     app.config_header = new_configuration();
     app.config_header.author = app.default_author;
-    empty_configuration_lists(app);
+    clear_configuration_lists(app);
     forget_buzz_out(app);
     app.modified = false;
     save_settings(app);

@@ -46,9 +46,6 @@ void handle_close_request(App& app, FrameContext& ctx);
 // Clears the status message once its time is past.
 void expire_status_message(App& app, MonotonicInstant now);
 
-// Applies whatever the update workers have sent since the last frame.
-void poll_update_channels(App& app, MonotonicInstant now);
-
 // Recent Files: loads the entry, or drops it when its file is gone.
 void open_recent_file(App& app, const std::filesystem::path& path);
 // "Clear Recent Files": no recent files, and a fresh unsaved-free configuration.

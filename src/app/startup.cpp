@@ -2,9 +2,9 @@
 
 #include <iostream>
 
+#include "app/project_io.h"
 #include "app/settings.h"
 #include "model/legacy.h"
-#include "model/project_io.h"
 #include "platform/files.h"
 
 namespace tarrow {
@@ -15,7 +15,7 @@ namespace {
 AppSettings read_settings_or_defaults() {
     const auto path = settings_path();
     if (!path) return {};
-    const auto text = read_utf8_file(path.value());
+    const auto text = read_utf8_file(path.value(), kMaxSettingsFileBytes);
     if (!text) return {};
     auto settings = read_app_settings(text.value());
     if (!settings) return {};

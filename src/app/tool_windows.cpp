@@ -1,5 +1,7 @@
 #include "app/tool_windows.h"
 
+#include "app/about_page.h"
+#include "app/update_window.h"
 #include "check/buzz_windows.h"
 #include "check/routing_check_window.h"
 
@@ -19,6 +21,12 @@ void show_tool_windows(App& app) {
     show_buzz_out_window(app);
     show_buzz_summary_window(app);
     show_buzz_complete_window(app);
+    if (app.about_state.about_open || app.about_state.third_party_licenses_open) {
+        const AboutInfo about = build_about_info();
+        show_about_window(app.about_state, about, about_images());
+        show_third_party_licenses(app.about_state, about);
+    }
+    show_update_window(app);
 }
 
 // Add Video Source Group, Edit Video Source Groups, Reorder Channels, in this

@@ -1,6 +1,9 @@
 #include "app/widgets.h"
 
 #include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
 
 #include "app/screen_text.h"
 
@@ -21,25 +24,35 @@ std::string shown(std::string_view caption) {
     return is_ascii(caption) ? std::string(caption) : screen_text(caption);
 }
 
-void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {}) {
+// Notes a widget; `item` brings what only its kind has (id, value, ...).
+void record(DrawnItem item, ImVec2 min, ImVec2 max) {
     if (!g_recorder) return;
     const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
-    g_recorder->items.push_back(DrawnItem{
-        .kind = kind,
-        .window = window ? window->Name : "",
-        .text = std::string(text),
-        .shortcut = std::string(shortcut),
-        .min = min,
-        .max = max,
-        .color = ImGui::GetStyleColorVec4(ImGuiCol_Text),
-        .enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0,
-    });
+    item.window = window ? window->Name : "";
+    item.min = min;
+    item.max = max;
+    item.color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    item.enabled = (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+    g_recorder->items.push_back(std::move(item));
+}
+
+void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {}) {
+    if (!g_recorder) return;
+    record(DrawnItem{.kind = kind, .text = std::string(text), .shortcut = std::string(shortcut)}, min, max);
 }
 
 void record_last_item(DrawnKind kind, std::string_view text, std::string_view shortcut = {}) {
     if (!g_recorder) return;
     record(kind, text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), shortcut);
 }
+
+void record_last_item(DrawnItem item) {
+    if (!g_recorder) return;
+    record(std::move(item), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+// "##id": an identifier that ImGui does not show.
+std::string hidden_label(std::string_view id) { return "##" + std::string(id); }
 
 }  // namespace
 
@@ -51,6 +64,18 @@ void label(std::string_view text) {
     const std::string s = shown(text);
     ImGui::TextUnformatted(s.data(), s.data() + s.size());
     record_last_item(DrawnKind::Label, text);
+}
+
+void wrapped_label(std::string_view text) {
+    ImGui::PushTextWrapPos(0.0f);
+    label(text);
+    ImGui::PopTextWrapPos();
+}
+
+void label_in_font(ImFont* font, std::string_view text) {
+    if (font) ImGui::PushFont(font);
+    label(text);
+    if (font) ImGui::PopFont();
 }
 
 void colored_label(const ImVec4& color, std::string_view text) {
@@ -80,8 +105,27 @@ void hover_text(std::string_view text) {
     ImGui::EndTooltip();
 }
 
-bool button(std::string_view caption) {
-    const bool clicked = ImGui::Button(shown(caption).c_str());
+bool button(std::string_view caption, std::string_view id, ImVec2 size) {
+    bool clicked = false;
+    if (id.empty()) {
+        clicked = ImGui::Button(shown(caption).c_str(), size);
+    } else {
+        const std::string s = shown(caption);
+        const ImVec2 text = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+        const ImGuiStyle& style = ImGui::GetStyle();
+        if (size.x == 0.0f) size.x = text.x + style.FramePadding.x * 2.0f;
+        if (size.y == 0.0f) size.y = text.y + style.FramePadding.y * 2.0f;
+        clicked = ImGui::Button(hidden_label(id).c_str(), size);
+        // Placed as ImGui places a caption: by the style's button alignment.
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        const ImVec2 pos(min.x + std::max(0.0f, (max.x - min.x - text.x) * style.ButtonTextAlign.x),
+                         min.y + std::max(0.0f, (max.y - min.y - text.y) * style.ButtonTextAlign.y));
+        ImDrawList* draw_list = ImGui::GetWindowDrawList();
+        draw_list->PushClipRect(min, max, true);
+        draw_list->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), s.data(), s.data() + s.size());
+        draw_list->PopClipRect();
+    }
     record_last_item(DrawnKind::Button, caption);
     return clicked;
 }
@@ -114,6 +158,99 @@ bool begin_menu(std::string_view caption) {
     return ImGui::BeginMenu(s.c_str());
 }
 
+bool text_field(std::string_view id, std::string& text, std::string_view hint, float width) {
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    // The hint is drawn as it is: ImGui neither formats it nor cuts it at "##".
+    const bool changed = ImGui::InputTextWithHint(hidden_label(id).c_str(), shown(hint).c_str(), &text);
+    if (g_recorder)
+        record_last_item(DrawnItem{
+            .kind = DrawnKind::TextField, .text = std::string(hint), .id = std::string(id), .value = text});
+    return changed;
+}
+
+bool check_box(std::string_view caption, bool& checked, std::string_view id) {
+    std::string label = shown(caption);
+    if (!id.empty()) label += hidden_label(id);
+    const bool changed = ImGui::Checkbox(label.c_str(), &checked);
+    if (g_recorder)
+        record_last_item(DrawnItem{.kind = DrawnKind::CheckBox,
+                                   .text = std::string(caption),
+                                   .id = std::string(id.empty() ? caption : id),
+                                   .checked = checked});
+    return changed;
+}
+
+bool begin_combo(std::string_view id, std::string_view shown_text, float width) {
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    // The closed text may be outside text, which ImGui would cut at "##", so
+    // the combo draws none and the text is drawn over its frame here. An open
+    // combo begins its popup inside the call, so the frame is measured first.
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + ImGui::CalcItemWidth(), min.y + ImGui::GetFrameHeight());
+    if (g_recorder)
+        record(DrawnItem{.kind = DrawnKind::Combo, .text = std::string(shown_text), .id = std::string(id)}, min, max);
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    const ImVec4 text_color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
+    const bool open = ImGui::BeginCombo(hidden_label(id).c_str(), nullptr);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 text_max(max.x - ImGui::GetFrameHeight() - padding.x, max.y);
+    const std::string s = shown(shown_text);
+    draw_list->PushClipRect(min, text_max, true);
+    draw_list->AddText(ImVec2(min.x + padding.x, min.y + padding.y), ImGui::GetColorU32(text_color), s.data(),
+                       s.data() + s.size());
+    draw_list->PopClipRect();
+    return open;
+}
+
+bool combo_entry(std::string_view text, bool selected, int id) {
+    const std::string s = shown(text);
+    ImGui::PushID(id);
+    const ImVec2 pos = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    const bool chosen = ImGui::Selectable("##entry", selected, ImGuiSelectableFlags_None, ImVec2(size.x, 0));
+    ImGui::PopID();
+    ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), s.data(), s.data() + s.size());
+    if (selected) ImGui::SetItemDefaultFocus();
+    if (g_recorder)
+        record_last_item(DrawnItem{.kind = DrawnKind::ComboEntry, .text = std::string(text), .checked = selected});
+    return chosen;
+}
+
+void end_combo() { ImGui::EndCombo(); }
+
+bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable) {
+    ImGui::Image(texture, size);
+    record_last_item(DrawnKind::Image, name);
+    if (!clickable) return false;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+}
+
+bool hyperlink(std::string_view text) {
+    const std::string s = shown(text);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_ButtonHovered));
+    ImGui::TextUnformatted(s.data(), s.data() + s.size());
+    ImGui::PopStyleColor();
+    record_last_item(DrawnKind::Link, text);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, ImGui::GetColorU32(ImGuiCol_ButtonHovered));
+    }
+    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+}
+
+void separator(float spacing) {
+    // Half the space above the line, half below, in place of the usual
+    // item spacing.
+    const float half = spacing / 2.0f;
+    const float item_spacing = ImGui::GetStyle().ItemSpacing.y;
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - item_spacing + half);
+    ImGui::Separator();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - item_spacing + half);
+}
+
 void vertical_separator() {
     ImGui::SameLine();
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
@@ -123,6 +260,19 @@ void vertical_separator() {
 float text_width(std::string_view text) {
     const std::string s = shown(text);
     return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x;
+}
+
+std::string fit_text(std::string_view text, float max_width) {
+    const std::string s = shown(text);
+    if (ImGui::CalcTextSize(s.data(), s.data() + s.size()).x <= max_width) return std::string(text);
+    static constexpr std::string_view kEllipsis = "\u2026";
+    const float room = max_width - ImGui::CalcTextSize(kEllipsis.data(), kEllipsis.data() + kEllipsis.size()).x;
+    if (room <= 0.0f) return std::string(kEllipsis);
+    // One pass that stops at the first character past the room, on a
+    // character boundary.
+    const char* fits_until = s.data();
+    ImGui::GetFont()->CalcTextSizeA(ImGui::GetFontSize(), room, 0.0f, s.data(), s.data() + s.size(), &fits_until);
+    return std::string(s.data(), fits_until) + std::string(kEllipsis);
 }
 
 }  // namespace ui

@@ -14,13 +14,18 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip };
+enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Image, Link };
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;
     std::string window;  // name of the ImGui window it was drawn in
-    std::string text;    // the caption as the program words it
+    // The caption as the program words it; a text field's hint, a combo's
+    // closed text.
+    std::string text;
     std::string shortcut;  // menu items only
+    std::string id;        // text fields, check boxes and combos: the id they were given
+    std::string value;     // text fields: the text they hold
+    bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
     ImVec4 color;  // text colour in effect
     bool enabled = true;
@@ -41,10 +46,17 @@ void colored_label(const ImVec4& color, std::string_view text);
 // Text that reacts to clicks; true on the frame of the click.
 bool clickable_label(std::string_view text);
 bool clickable_colored_label(const ImVec4& color, std::string_view text);
+// Plain text that wraps at the window's right edge.
+void wrapped_label(std::string_view text);
+// Text in another font (heading, small); the font is pushed around it.
+void label_in_font(ImFont* font, std::string_view text);
 // Hover text for the last item.
 void hover_text(std::string_view text);
 
-bool button(std::string_view caption);
+// A push button. Without an id the caption is also its id. With one, the
+// caption takes no part in the id and is drawn as it is ("##" and "%" too),
+// so it may be outside text. `size` 0 fits the caption.
+bool button(std::string_view caption, std::string_view id = {}, ImVec2 size = {});
 bool menu_item(std::string_view caption, std::string_view shortcut = {});
 // A menu entry whose caption is outside text (a file name): the text is
 // drawn as it is and takes no part in the entry's identifier, so "##" in a
@@ -52,11 +64,40 @@ bool menu_item(std::string_view caption, std::string_view shortcut = {});
 bool menu_item_outside_text(std::string_view text);
 bool begin_menu(std::string_view caption);
 
+// Fields. `id` tells a field apart from the other widgets of its window and
+// is never shown; rows of a list push a numeric id around their fields.
+// A one-line text field over `text`; `hint` shows while it is empty, `width`
+// 0 keeps the toolkit's default. True in the frames that change the text.
+bool text_field(std::string_view id, std::string& text, std::string_view hint = {}, float width = 0.0f);
+// A check box with its caption on the right (none when empty). The caption
+// is the id unless one is given. True on the frame it is toggled.
+bool check_box(std::string_view caption, bool& checked, std::string_view id = {});
+// A combo box showing `shown` while closed. When it returns true, draw the
+// entries with combo_entry and close it with end_combo.
+bool begin_combo(std::string_view id, std::string_view shown, float width = 0.0f);
+// One entry of an open combo box, true on the frame it is chosen. The text
+// may be outside text (a group name): `id` identifies the entry instead.
+bool combo_entry(std::string_view text, bool selected, int id);
+void end_combo();
+
+// A texture at the given size; `name` is what the recorder notes. Returns
+// true on the frame it is clicked; with `clickable` the pointer becomes a
+// hand over it.
+bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable = false);
+// Underlined link-coloured text with a hand pointer; true when clicked.
+bool hyperlink(std::string_view text);
+
+// Horizontal line with `spacing` points of space in all around it.
+void separator(float spacing);
+
 // Thin vertical line between items of a row.
 void vertical_separator();
 
 // Width that label(text) takes.
 float text_width(std::string_view text);
+// The text as label() draws it, cut at the end with an ellipsis so that it
+// takes at most `max_width`; unchanged when it fits. For display only.
+std::string fit_text(std::string_view text, float max_width);
 
 }  // namespace ui
 

@@ -4,7 +4,7 @@
 
 #include "check/source_tables.h"
 #include "model/labels.h"
-#include "model/project_io.h"
+#include "app/project_io.h"
 #include "model/source_key.h"
 #include "model/sources.h"
 #include "model/time_text.h"
@@ -216,7 +216,7 @@ void skip_buzz_completion(App& app) {
     app.buzz_summary_open = true;
 }
 
-void forget_buzz_out(App& app) {
+void forget_buzz_out(App& app) noexcept {
     app.buzz_queue.clear();
     app.buzz_index = 0;
     app.buzz_out_open = false;

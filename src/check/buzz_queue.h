@@ -57,6 +57,6 @@ void skip_buzz_completion(App& app);
 
 // Another configuration replaces the open one: the queue empties and the three
 // Buzz Out windows close, so that no verdict lands in the wrong project.
-void forget_buzz_out(App& app);
+void forget_buzz_out(App& app) noexcept;
 
 }  // namespace tarrow

@@ -1,7 +1,6 @@
 #include "check/buzz_windows.h"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include "app/icons.h"
 #include "app/tool_windows.h"
@@ -140,9 +139,8 @@ void buzz_notes_and_result(App& app, BuzzResult shown_result) {
         ImGui::SameLine();
         // One edit state per queue position.
         ImGui::PushID(static_cast<int>(app.buzz_index));
-        ImGui::SetNextItemWidth(400.0f);
-        ImGui::InputTextWithHint("##notes", "Optional notes about this verification...",
-                                 &app.buzz_queue[app.buzz_index].notes);
+        ui::text_field("notes", app.buzz_queue[app.buzz_index].notes, "Optional notes about this verification...",
+                       400.0f);
         ImGui::PopID();
     }
     ImGui::SameLine();
@@ -356,7 +354,7 @@ void buzz_complete_window_body(App& app) {
     ui::label("All assignments have been successfully verified!");
     check_ui::vertical_space(8.0f);
     ui::label("Who completed this buzz out test?");
-    ImGui::InputText("##completed_by", &app.buzz_completed_by_input);
+    ui::text_field("completed_by", app.buzz_completed_by_input);
     check_ui::vertical_space(8.0f);
     buzz_complete_buttons(app);
 }

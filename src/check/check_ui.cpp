@@ -5,16 +5,12 @@
 
 namespace tarrow::check_ui {
 
-void heading(std::string_view text) {
-    ImGui::PushFont(fonts().bold);
-    ui::label(text);
-    ImGui::PopFont();
-}
+void heading(std::string_view text) { ui::label_in_font(fonts().heading, text); }
 
 void strong_colored_label(const ImVec4& color, std::string_view text) {
-    ImGui::PushFont(fonts().bold);
-    ui::colored_label(color, text);
-    ImGui::PopFont();
+    ImGui::PushStyleColor(ImGuiCol_Text, color);
+    ui::label_in_font(fonts().bold, text);
+    ImGui::PopStyleColor();
 }
 
 bool filled_button(std::string_view caption, const ImVec4& fill) {

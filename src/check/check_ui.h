@@ -9,7 +9,7 @@
 
 namespace tarrow::check_ui {
 
-// A heading: the label in the bold face.
+// A heading: the label in the larger face.
 void heading(std::string_view text);
 // A label in the bold face and a colour of its own.
 void strong_colored_label(const ImVec4& color, std::string_view text);

@@ -1,7 +1,7 @@
 #include "check/mascots.h"
 
 #include "app/textures.h"
-#include "check/lanczos.h"
+#include "app/widgets.h"
 
 namespace tarrow {
 
@@ -10,25 +10,18 @@ namespace {
 struct MascotPicture {
     std::optional<ImTextureID> App::*field;
     embedded::Bytes (*bytes)();
+    const char* texture_name;
 };
 
-// In loading order.
+// In loading order, which is also the order of Mascot.
 constexpr MascotPicture kPictures[] = {
-    {&App::mascot_happy_texture, embedded::tarrow_happy},
-    {&App::mascot_listen_texture, embedded::tarrow_listen},
-    {&App::mascot_worry_texture, embedded::tarrow_worry},
-    {&App::mascot_normal_texture, embedded::tarrow_normal},
+    {&App::mascot_happy_texture, embedded::tarrow_happy, "tarrow-happy"},
+    {&App::mascot_listen_texture, embedded::tarrow_listen, "tarrow-listen"},
+    {&App::mascot_worry_texture, embedded::tarrow_worry, "tarrow-worry"},
+    {&App::mascot_normal_texture, embedded::tarrow_normal, "tarrow-normal"},
 };
 
-const std::optional<ImTextureID>& texture_of(const App& app, Mascot mascot) {
-    switch (mascot) {
-        case Mascot::Happy: return app.mascot_happy_texture;
-        case Mascot::Listen: return app.mascot_listen_texture;
-        case Mascot::Worry: return app.mascot_worry_texture;
-        case Mascot::Normal: break;
-    }
-    return app.mascot_normal_texture;
-}
+const MascotPicture& picture_of(Mascot mascot) { return kPictures[static_cast<size_t>(mascot)]; }
 
 }  // namespace
 
@@ -40,9 +33,9 @@ Mascot choose_mascot(const BuzzCounts& counts) {
 }
 
 std::optional<ImTextureID> decode_mascot_texture(embedded::Bytes image) {
-    const std::optional<RgbaImage> decoded = decode_image(image);
-    if (!decoded) return std::nullopt;
-    return upload_texture(resize_lanczos3(*decoded, kMascotSize, kMascotSize));
+    const std::optional<SizedTexture> texture = upload_scaled_image(image, kMascotSize, kMascotSize);
+    if (!texture) return std::nullopt;
+    return texture->id;
 }
 
 void load_mascot_textures(App& app) {
@@ -53,8 +46,9 @@ void load_mascot_textures(App& app) {
 }
 
 void show_buzz_mascot(const App& app, const BuzzCounts& counts) {
-    const std::optional<ImTextureID>& texture = texture_of(app, choose_mascot(counts));
-    if (texture) ImGui::Image(*texture, ImVec2(kMascotSize, kMascotSize));
+    const MascotPicture& picture = picture_of(choose_mascot(counts));
+    if (const std::optional<ImTextureID>& texture = app.*picture.field)
+        ui::image(*texture, ImVec2(kMascotSize, kMascotSize), picture.texture_name);
 }
 
 }  // namespace tarrow

@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "app/app.h"
@@ -13,7 +14,7 @@
 
 namespace tarrow {
 
-enum class Mascot { Happy, Listen, Worry, Normal };
+enum class Mascot : uint8_t { Happy, Listen, Worry, Normal };
 
 // Side of the square texture made from each picture, in pixels and points.
 inline constexpr int kMascotSize = 72;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "model/configuration.h"
 #include "model/records.h"
 
 namespace tarrow {
@@ -106,17 +107,6 @@ private:
     size_t used_ = 0;
     size_t mask_ = 0;
 };
-
-// Calls visit(list) for the six source lists of the App in kind order.
-template <class AppLike, class Visit>
-void for_each_source_list(AppLike& app, Visit&& visit) {
-    visit(app.madi_channels);
-    visit(app.dante_channels);
-    visit(app.waves_channels);
-    visit(app.milan_channels);
-    visit(app.aes_channels);
-    visit(app.embedded_channels);
-}
 
 // Small values (0: none) under the keys of a configuration's source records.
 // Facilities number their sources densely, so each kind whose records fill a

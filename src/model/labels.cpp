@@ -16,24 +16,9 @@ const char* short_kind_word(SourceKind kind) {
     return words[static_cast<int>(kind)];
 }
 
-const char* json_variant_name(SourceKind kind) {
-    static constexpr const char* words[] = {"Madi", "Dante", "Waves", "Milan", "Aes", "Embedded"};
-    return words[static_cast<int>(kind)];
-}
-
-const char* stored_name(VideoSourceType t) {
-    static constexpr const char* names[] = {"SDI", "NDI", "ST2110", "ST2022"};
-    return names[static_cast<int>(t)];
-}
-
 const char* shown_name(VideoSourceType t) {
     static constexpr const char* names[] = {"SDI", "NDI", "ST 2110", "ST 2022"};
     return names[static_cast<int>(t)];
-}
-
-const char* stored_name(BuzzResult r) {
-    static constexpr const char* names[] = {"Pending", "Verified", "Failed", "Skipped"};
-    return names[static_cast<int>(r)];
 }
 
 namespace {
@@ -50,33 +35,44 @@ void append_two_digits(std::string& out, uint32_t n) {
     append_plain(out, n);
 }
 
-// "<word><first>.<second>" plus the optional side; `word` already holds its blank.
-std::string numbered(const char* word, uint32_t first, uint32_t second, bool pad_second) {
-    std::string out(word);
-    append_plain(out, first);
+// The numbers of a label, after the kind word and its blank. Only the short
+// label of an embedded source leaves its index unpadded.
+void append_numbers(std::string& out, const MadiChannel& c, bool) {
+    append_plain(out, c.major);
     out.push_back('.');
-    if (pad_second) {
-        append_two_digits(out, second);
-    } else {
-        append_plain(out, second);
-    }
-    return out;
-}
-
-std::string madi_numbered(const char* word, const MadiChannel& c) {
-    std::string out = numbered(word, c.major, c.minor, true);
+    append_two_digits(out, c.minor);
     if (!c.side.empty()) {
         out.push_back(' ');
         out += c.side;
     }
-    return out;
 }
 
-std::string aes_numbered(const char* word, const AesChannel& c) {
-    std::string out(word);
+template <int Tag>
+void append_numbers(std::string& out, const IndexedChannel<Tag>& c, bool) {
+    append_plain(out, c.major);
+    out.push_back('.');
+    append_two_digits(out, c.index);
+}
+
+void append_numbers(std::string& out, const AesChannel& c, bool) {
+    out += "1.";
     append_two_digits(out, c.pair);
     out.push_back(' ');
     out += c.side;
+}
+
+void append_numbers(std::string& out, const EmbeddedChannel& c, bool short_form) {
+    append_plain(out, c.group);
+    out.push_back('.');
+    if (short_form) append_plain(out, c.index);
+    else append_two_digits(out, c.index);
+}
+
+template <class Record>
+std::string numbered(const char* word, const Record& c, bool short_form) {
+    std::string out(word);
+    out.push_back(' ');
+    append_numbers(out, c, short_form);
     return out;
 }
 
@@ -84,57 +80,20 @@ std::string aes_numbered(const char* word, const AesChannel& c) {
 
 std::string madi_channel_label(const MadiChannel& c) {
     if (!c.description.empty()) return c.description;
-    return madi_numbered("MADI ", c);
+    return numbered(kind_word(SourceKind::Madi), c, false);
 }
 
 std::string audio_source_label(const AudioSource& source) {
-    const std::string& description = std::visit([](const auto& c) -> const std::string& { return c.description; }, source);
-    if (!description.empty()) return description;
-    switch (source_kind(source)) {
-        case SourceKind::Madi: return madi_numbered("MADI ", std::get<MadiChannel>(source));
-        case SourceKind::Dante: {
-            const auto& c = std::get<DanteChannel>(source);
-            return numbered("Dante ", c.major, c.index, true);
-        }
-        case SourceKind::Waves: {
-            const auto& c = std::get<WavesChannel>(source);
-            return numbered("Waves ", c.major, c.index, true);
-        }
-        case SourceKind::Milan: {
-            const auto& c = std::get<MilanChannel>(source);
-            return numbered("Milan ", c.major, c.index, true);
-        }
-        case SourceKind::Aes: return aes_numbered("AES 1.", std::get<AesChannel>(source));
-        case SourceKind::Embedded: {
-            const auto& c = std::get<EmbeddedChannel>(source);
-            return numbered("Embedded ", c.group, c.index, true);
-        }
-    }
-    return {};
+    return std::visit(
+        [&](const auto& c) {
+            if (!c.description.empty()) return c.description;
+            return numbered(kind_word(source_kind(source)), c, false);
+        },
+        source);
 }
 
 std::string audio_source_short_label(const AudioSource& source) {
-    switch (source_kind(source)) {
-        case SourceKind::Madi: return madi_numbered("M ", std::get<MadiChannel>(source));
-        case SourceKind::Dante: {
-            const auto& c = std::get<DanteChannel>(source);
-            return numbered("D ", c.major, c.index, true);
-        }
-        case SourceKind::Waves: {
-            const auto& c = std::get<WavesChannel>(source);
-            return numbered("W ", c.major, c.index, true);
-        }
-        case SourceKind::Milan: {
-            const auto& c = std::get<MilanChannel>(source);
-            return numbered("Mi ", c.major, c.index, true);
-        }
-        case SourceKind::Aes: return aes_numbered("A 1.", std::get<AesChannel>(source));
-        case SourceKind::Embedded: {
-            const auto& c = std::get<EmbeddedChannel>(source);
-            return numbered("E ", c.group, c.index, false);
-        }
-    }
-    return {};
+    return std::visit([&](const auto& c) { return numbered(short_kind_word(source_kind(source)), c, true); }, source);
 }
 
 bool same_source(const AudioSource& a, const AudioSource& b) { return source_key(a) == source_key(b); }

@@ -1,10 +1,12 @@
 #include "legacy.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <unordered_map>
 
 #include "model/json_reader.h"
+#include "model/project_file.h"
 #include "time_text.h"
 
 namespace tarrow {
@@ -29,6 +31,11 @@ namespace {
 // reason.
 constexpr uint32_t kMaxLegacySlotsPerChannel = 65536;
 constexpr uint64_t kMaxLegacySlotsInFile = 1u << 20;
+// Each slot that names a MADI channel holds a copy of its description, so a
+// small file can name one long description from many slots. The records and
+// texts that the conversion makes may not exceed what a project file may
+// hold.
+constexpr uint64_t kMaxLegacyConversionBytes = kMaxProjectFileBytes;
 
 constexpr std::string_view kAudioChannelFields[] = {"id", "name", "description", "enabled"};
 constexpr RecordShape kAudioChannelShape{"AudioChannel", kAudioChannelFields, 4, 0b1111, 4};
@@ -97,6 +104,44 @@ struct UuidHash {
     }
 };
 
+// Position of the first legacy MADI channel with each id: the one a slot names.
+using MadiPositions = std::unordered_map<Uuid, size_t, UuidHash>;
+
+MadiPositions first_madi_positions(const RoutingConfiguration& record) {
+    MadiPositions positions;
+    positions.reserve(record.madi_channels.size());
+    for (size_t i = 0; i < record.madi_channels.size(); ++i) positions.emplace(record.madi_channels[i].id, i);
+    return positions;
+}
+
+// Calls found(k, position) for each slot k (from 1) of `channel` whose id
+// names a legacy MADI channel, with the position of that channel.
+template <class Found>
+void for_each_named_madi(const LegacySdiChannel& channel, const MadiPositions& positions, Found found) {
+    const size_t named = std::min<size_t>(channel.assigned_audio_channels.size(), channel.max_audio_channels);
+    for (size_t k = 0; k < named; ++k) {
+        const auto position = positions.find(channel.assigned_audio_channels[k]);
+        if (position != positions.end()) found(k + 1, position->second);
+    }
+}
+
+// Bytes of the records and texts that converting `record` makes.
+uint64_t conversion_bytes(const RoutingConfiguration& record) {
+    uint64_t bytes = 0;
+    for (const AudioChannel& channel : record.madi_channels) bytes += sizeof(MadiChannel) + channel.description.size();
+    for (const AudioChannel& channel : record.aes_channels) bytes += sizeof(AesChannel) + channel.description.size();
+    const MadiPositions positions = first_madi_positions(record);
+    for (const LegacySdiChannel& channel : record.sdi_channels) {
+        bytes += sizeof(SdiChannel) + channel.name.size();
+        // A slot's name ("Embedded " and its number) fits in the record itself.
+        bytes += uint64_t{channel.max_audio_channels} * sizeof(SdiAssignment);
+        for_each_named_madi(channel, positions, [&](size_t, size_t position) {
+            bytes += record.madi_channels[position].description.size();
+        });
+    }
+    return bytes;
+}
+
 }  // namespace
 
 Result<RoutingConfiguration> read_routing_configuration(std::string_view text) {
@@ -110,6 +155,9 @@ Result<RoutingConfiguration> read_routing_configuration(std::string_view text) {
         if (total_slots > kMaxLegacySlotsInFile)
             return Error{"the legacy video channels hold " + std::to_string(total_slots) + " slots, more than " +
                          std::to_string(kMaxLegacySlotsInFile)};
+        if (const uint64_t bytes = conversion_bytes(record); bytes > kMaxLegacyConversionBytes)
+            return Error{"converting the file would make " + std::to_string(bytes) + " bytes, more than " +
+                         std::to_string(kMaxLegacyConversionBytes)};
         return record;
     } catch (const std::exception& e) {
         return Error{e.what()};
@@ -159,10 +207,7 @@ ConvertedConfiguration convert_legacy_configuration(RoutingConfiguration record)
         out.madi_channels.push_back(std::move(channel));
     }
 
-    // The first legacy MADI channel with a given id is the one a slot names.
-    std::unordered_map<Uuid, size_t, UuidHash> madi_position;
-    madi_position.reserve(record.madi_channels.size());
-    for (size_t i = 0; i < record.madi_channels.size(); ++i) madi_position.emplace(record.madi_channels[i].id, i);
+    const MadiPositions madi_positions = first_madi_positions(record);
 
     out.sdi_channels.reserve(record.sdi_channels.size());
     for (const LegacySdiChannel& legacy : record.sdi_channels) {
@@ -171,16 +216,12 @@ ConvertedConfiguration convert_legacy_configuration(RoutingConfiguration record)
         channel.name = legacy.name;
         channel.channel_number = legacy.channel_number;
         channel.embedded_audio_count = legacy.max_audio_channels;
-        channel.assignments.reserve(legacy.max_audio_channels);
-        for (uint32_t k = 1; k <= legacy.max_audio_channels; ++k) {
-            SdiAssignment slot;
-            slot.name = "Embedded " + std::to_string(k);
-            if (k <= legacy.assigned_audio_channels.size()) {
-                auto found = madi_position.find(legacy.assigned_audio_channels[k - 1]);
-                if (found != madi_position.end()) slot.assigned = AudioSource{out.madi_channels[found->second]};
-            }
-            channel.assignments.push_back(std::move(slot));
-        }
+        channel.assignments.resize(legacy.max_audio_channels);
+        for (uint32_t k = 1; k <= legacy.max_audio_channels; ++k)
+            channel.assignments[k - 1].name = "Embedded " + std::to_string(k);
+        for_each_named_madi(legacy, madi_positions, [&](size_t k, size_t position) {
+            channel.assignments[k - 1].assigned = AudioSource{out.madi_channels[position]};
+        });
         out.sdi_channels.push_back(std::move(channel));
     }
 

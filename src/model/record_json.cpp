@@ -1,5 +1,7 @@
 #include "model/record_json.h"
 
+#include <iterator>
+
 #include "model/uuid.h"
 
 namespace tarrow {
@@ -84,15 +86,8 @@ void json_write_field_buzz_result(const char* key, BuzzResult result, Writer& w)
 }
 
 void write_uuid(const Uuid& id, Writer& w) {
-    char text[36];
-    static constexpr char hex[] = "0123456789abcdef";
-    size_t pos = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text[pos++] = '-';
-        text[pos++] = hex[id.bytes[i] >> 4];
-        text[pos++] = hex[id.bytes[i] & 0x0F];
-    }
-    w.string(std::string_view(text, 36));
+    const UuidText text = uuid_text(id);
+    w.string(std::string_view(text.data(), text.size()));
 }
 
 }  // namespace
@@ -193,10 +188,6 @@ constexpr RecordShape kChannelShape{"SdiChannel", kChannelFields, 9, 0b111111, 6
 constexpr std::string_view kGroupFields[] = {"id", "name", "description", "color"};
 constexpr RecordShape kGroupShape{"VideoSourceGroup", kGroupFields, 4, 0b11, 2};
 
-constexpr std::string_view kVariantNames[] = {"Madi", "Dante", "Waves", "Milan", "Aes", "Embedded"};
-constexpr std::string_view kVideoSourceTypeNames[] = {"SDI", "NDI", "ST2110", "ST2022"};
-constexpr std::string_view kBuzzResultNames[] = {"Pending", "Verified", "Failed", "Skipped"};
-
 template <int Tag>
 bool read_indexed_channel(Reader& r, Value v, const RecordShape& shape, IndexedChannel<Tag>& out) {
     return json::read_record(r, v, shape, [&](size_t field, Value value) {
@@ -212,7 +203,7 @@ bool read_indexed_channel(Reader& r, Value v, const RecordShape& shape, IndexedC
 // The kind of a variant name, or -1.
 int match_audio_source_variant(std::string_view name) {
     for (int i = 0; i < kSourceKindCount; ++i)
-        if (kVariantNames[i] == name) return i;
+        if (kSourceVariantNames[i] == name) return i;
     return -1;
 }
 
@@ -301,14 +292,17 @@ bool read_optional_audio_source(Reader& r, Value v, std::optional<AudioSource>& 
 
 bool read_video_source_type(Reader& r, Value v, VideoSourceType& out) {
     size_t index = 0;
-    if (!json::read_unit_variant(r, v, kVideoSourceTypeNames, 4, "VideoSourceType", index)) return false;
+    if (!json::read_unit_variant(r, v, kVideoSourceTypeNames, std::size(kVideoSourceTypeNames), "VideoSourceType",
+                                 index))
+        return false;
     out = static_cast<VideoSourceType>(index);
     return true;
 }
 
 bool read_buzz_result(Reader& r, Value v, BuzzResult& out) {
     size_t index = 0;
-    if (!json::read_unit_variant(r, v, kBuzzResultNames, 4, "BuzzResult", index)) return false;
+    if (!json::read_unit_variant(r, v, kBuzzResultNames, std::size(kBuzzResultNames), "BuzzResult", index))
+        return false;
     out = static_cast<BuzzResult>(index);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -68,8 +69,10 @@ inline SourceKind source_kind(const AudioSource& s) { return static_cast<SourceK
 const char* kind_word(SourceKind kind);
 // "M", "D", "W", "Mi", "A", "E"
 const char* short_kind_word(SourceKind kind);
-// The variant names of the project file: "Madi", "Dante", "Waves", "Milan", "Aes", "Embedded"
-const char* json_variant_name(SourceKind kind);
+// The variant names of the project file, by kind.
+inline constexpr std::string_view kSourceVariantNames[kSourceKindCount] = {
+    "Madi", "Dante", "Waves", "Milan", "Aes", "Embedded"};
+inline std::string_view json_variant_name(SourceKind kind) { return kSourceVariantNames[static_cast<int>(kind)]; }
 
 struct Uuid {
     std::array<uint8_t, 16> bytes{};
@@ -83,14 +86,16 @@ struct Rgb {
 };
 
 enum class VideoSourceType : uint8_t { SDI = 0, NDI, ST2110, ST2022 };
-// "SDI", "NDI", "ST2110", "ST2022"
-const char* stored_name(VideoSourceType t);
+// The names the project file stores, by type.
+inline constexpr std::string_view kVideoSourceTypeNames[] = {"SDI", "NDI", "ST2110", "ST2022"};
+inline std::string_view stored_name(VideoSourceType t) { return kVideoSourceTypeNames[static_cast<int>(t)]; }
 // "SDI", "NDI", "ST 2110", "ST 2022"
 const char* shown_name(VideoSourceType t);
 
 enum class BuzzResult : uint8_t { Pending = 0, Verified, Failed, Skipped };
-// "Pending", "Verified", "Failed", "Skipped"
-const char* stored_name(BuzzResult r);
+// The names the project file stores, by result.
+inline constexpr std::string_view kBuzzResultNames[] = {"Pending", "Verified", "Failed", "Skipped"};
+inline std::string_view stored_name(BuzzResult r) { return kBuzzResultNames[static_cast<int>(r)]; }
 
 // One embedded-audio slot of a video channel.
 struct SdiAssignment {

@@ -75,37 +75,34 @@ bool expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
-std::optional<SystemTime> parse_time_text(std::string_view text) {
-    using namespace std::chrono;
+std::optional<TimeFields> parse_time_fields(std::string_view text) {
     size_t pos = 0;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!read_digits(text, pos, 4, year) || !expect(text, pos, '-') || !read_digits(text, pos, 2, month) ||
-        !expect(text, pos, '-') || !read_digits(text, pos, 2, day))
+    TimeFields f;
+    if (!read_digits(text, pos, 4, f.year) || !expect(text, pos, '-') || !read_digits(text, pos, 2, f.month) ||
+        !expect(text, pos, '-') || !read_digits(text, pos, 2, f.day))
         return std::nullopt;
     if (pos >= text.size() || (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')) return std::nullopt;
     ++pos;
-    if (!read_digits(text, pos, 2, hour) || !expect(text, pos, ':') || !read_digits(text, pos, 2, minute) ||
-        !expect(text, pos, ':') || !read_digits(text, pos, 2, second))
+    if (!read_digits(text, pos, 2, f.hour) || !expect(text, pos, ':') || !read_digits(text, pos, 2, f.minute) ||
+        !expect(text, pos, ':') || !read_digits(text, pos, 2, f.second))
         return std::nullopt;
-    if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
-    const date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
-                                   date::day{static_cast<unsigned>(day)}};
+    if (f.hour > 23 || f.minute > 59 || f.second > 60) return std::nullopt;
+    const date::year_month_day ymd{date::year{f.year}, date::month{static_cast<unsigned>(f.month)},
+                                   date::day{static_cast<unsigned>(f.day)}};
     if (!ymd.ok()) return std::nullopt;
 
-    nanoseconds fraction{0};
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
         const size_t start = pos;
         long long scale = 100000000;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            fraction += nanoseconds{(text[pos] - '0') * scale};
+            f.nanoseconds += (text[pos] - '0') * scale;
             scale /= 10;
             ++pos;
         }
         if (pos == start) return std::nullopt;
     }
 
-    minutes offset{0};
     if (pos < text.size() && (text[pos] == 'Z' || text[pos] == 'z')) {
         ++pos;
     } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -115,15 +112,23 @@ std::optional<SystemTime> parse_time_text(std::string_view text) {
         if (!read_digits(text, pos, 2, oh) || !expect(text, pos, ':') || !read_digits(text, pos, 2, om) || oh > 23 ||
             om > 59)
             return std::nullopt;
-        offset = hours{oh} + minutes{om};
-        if (negative) offset = -offset;
+        f.offset_minutes = (negative ? -1 : 1) * (oh * 60 + om);
     } else {
         return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
+    return f;
+}
 
-    const SystemTime local = date::sys_days{ymd} + hours{hour} + minutes{minute} + seconds{second} + fraction;
-    return local - offset;
+std::optional<SystemTime> parse_time_text(std::string_view text) {
+    using namespace std::chrono;
+    const std::optional<TimeFields> f = parse_time_fields(text);
+    if (!f) return std::nullopt;
+    const date::year_month_day ymd{date::year{f->year}, date::month{static_cast<unsigned>(f->month)},
+                                   date::day{static_cast<unsigned>(f->day)}};
+    const SystemTime local = date::sys_days{ymd} + hours{f->hour} + minutes{f->minute} + seconds{f->second} +
+                             nanoseconds{f->nanoseconds};
+    return local - minutes{f->offset_minutes};
 }
 
 std::string format_report_time(SystemTime t) {

@@ -23,6 +23,16 @@ SystemTime wall_clock_now();
 // The current UTC time (of the wall clock above) as time text.
 std::string current_time_text();
 
+// The parts of an RFC 3339 date-time text as it writes them.
+struct TimeFields {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+    long long nanoseconds = 0;  // the fraction, cut after nine digits
+    int offset_minutes = 0;     // east of UTC; 0 for "Z"
+};
+// The same reading as parse_time_text, keeping the parts and the offset.
+std::optional<TimeFields> parse_time_fields(std::string_view text);
+
 // Reads RFC 3339 date-time text ("T", "t" or a blank between date and time,
 // an optional fraction, "Z", "z" or a numeric offset) as the instant it
 // names; nullopt for anything else, including impossible dates.

@@ -17,16 +17,21 @@ Uuid new_uuid_v4() {
     return id;
 }
 
-std::string uuid_to_string(const Uuid& id) {
+UuidText uuid_text(const Uuid& id) {
     static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(36);
+    UuidText text;
+    size_t pos = 0;
     for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-        out.push_back(hex[id.bytes[i] >> 4]);
-        out.push_back(hex[id.bytes[i] & 0x0F]);
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[pos++] = '-';
+        text[pos++] = hex[id.bytes[i] >> 4];
+        text[pos++] = hex[id.bytes[i] & 0x0F];
     }
-    return out;
+    return text;
+}
+
+std::string uuid_to_string(const Uuid& id) {
+    const UuidText text = uuid_text(id);
+    return std::string(text.data(), text.size());
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -18,6 +20,36 @@ namespace fs = std::filesystem;
 namespace {
 
 Error system_error_text(int code) { return Error{std::generic_category().message(code)}; }
+
+const char* const kNotRegularFile = "Not a regular file";
+
+// Closes the descriptor it holds when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes now; false (with errno set) when closing reported an error.
+    bool reset() {
+        if (fd_ < 0) return true;
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        return closed == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string size_text(uint64_t bytes) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 // Follows a chain of symbolic links (also a dangling one) to the path that
 // is finally written, so replacing the file keeps the link in place.
@@ -34,23 +66,25 @@ fs::path resolve_links(const fs::path& path) {
     return current;
 }
 
-std::string random_suffix() {
+// A hidden name of fixed length, whatever the length of the target's name.
+std::string temp_file_name() {
     static std::random_device device;
     static const char digits[] = "0123456789abcdef";
-    std::string out;
+    std::string out = ".tarrow-";
     unsigned value = device();
     for (int i = 0; i < 8; ++i) {
         out += digits[value & 0xF];
         value >>= 4;
     }
-    return out;
+    return out + ".tmp";
 }
 
-// Writes every byte, retrying after interruptions and short writes.
-bool write_all(int fd, std::string_view bytes) {
+// Writes every byte from `offset` on, retrying after interruptions and short
+// writes; false with errno set on failure.
+bool write_all(int fd, std::string_view bytes, off_t offset) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -60,6 +94,56 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes over the contents of the open regular file `fd` of `old_size` bytes.
+// Not atomic: the room for a longer text is claimed before the first byte is
+// overwritten, so that a full disk or a size limit fails the write while the
+// old contents are still whole.
+Status write_in_place(int fd, off_t old_size, std::string_view bytes) {
+    const off_t new_size = static_cast<off_t>(bytes.size());
+    if (new_size > old_size) {
+        const int code = ::posix_fallocate(fd, old_size, new_size - old_size);
+        if (code != 0) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, old_size);
+            return system_error_text(code);
+        }
+    }
+    if (!write_all(fd, bytes, 0)) return system_error_text(errno);
+    if (::ftruncate(fd, new_size) != 0) return system_error_text(errno);
+    if (::fsync(fd) != 0) return system_error_text(errno);
+    return ok_status();
+}
+
+// Writes `bytes` to a new temporary file in `folder` and renames it over
+// `target`. An `existing` target passes on its mode and owner.
+Status replace_through_temp_file(int temp_fd, const fs::path& temp, const fs::path& folder, const fs::path& target,
+                                 const struct stat* existing, std::string_view bytes) {
+    Descriptor fd(temp_fd);
+    const auto fail = [&](int code) -> Status {
+        fd.reset();
+        ::unlink(temp.c_str());
+        return system_error_text(code);
+    };
+
+    if (existing != nullptr) {
+        if (::fchmod(fd.get(), existing->st_mode & 07777) != 0) return fail(errno);
+        // Keep the owner where we may (running as another user with rights
+        // to the folder); a refusal leaves the file ours, which is fine.
+        if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
+            [[maybe_unused]] const int ignored = ::fchown(fd.get(), existing->st_uid, existing->st_gid);
+        }
+    }
+    if (!write_all(fd.get(), bytes, 0)) return fail(errno);
+    if (::fsync(fd.get()) != 0) return fail(errno);
+    if (!fd.reset()) return fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+
+    // Make the rename itself durable; a failure here no longer endangers
+    // either version of the file.
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) ::fsync(dir.get());
+    return ok_status();
+}
+
 }  // namespace
 
 bool path_reachable(const fs::path& path) {
@@ -67,91 +151,80 @@ bool path_reachable(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-Result<std::string> read_file_bytes(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return system_error_text(errno);
-    std::string bytes;
+Result<std::string> read_file_bytes(const fs::path& path, uint64_t max_bytes) {
+    // Non-blocking, so that opening a pipe does not wait for a writer; the
+    // flag changes nothing for the regular files that are read.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd) return system_error_text(errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return system_error_text(EISDIR);
+    if (::fstat(fd.get(), &st) != 0) return system_error_text(errno);
+    if (S_ISDIR(st.st_mode)) return system_error_text(EISDIR);
+    if (!S_ISREG(st.st_mode)) return Error{kNotRegularFile};
+    const Error too_large{"File is larger than " + size_text(max_bytes)};
+    if (static_cast<uint64_t>(st.st_size) > max_bytes) return too_large;
+
+    try {
+        std::string bytes;
+        bytes.reserve(static_cast<size_t>(st.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return system_error_text(errno);
+            }
+            // The file may grow while it is read.
+            if (bytes.size() + static_cast<size_t>(n) > max_bytes) return too_large;
+            bytes.append(buffer, static_cast<size_t>(n));
         }
-        if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return system_error_text(ENOMEM);
     }
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
-            return system_error_text(code);
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
 }
 
-Result<std::string> read_utf8_file(const fs::path& path) {
-    auto bytes = read_file_bytes(path);
+Result<std::string> read_utf8_file(const fs::path& path, uint64_t max_bytes) {
+    auto bytes = read_file_bytes(path, max_bytes);
     if (!bytes) return bytes;
     if (!is_valid_utf8(bytes.value())) return Error{"stream did not contain valid UTF-8"};
     return bytes;
 }
 
 Status write_file_atomic(const fs::path& path, std::string_view bytes) {
+    ignore_file_size_signal();
     const fs::path target = resolve_links(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
 
+    // Opening an existing target for writing asks the system whether we may
+    // write it; the file is not changed by the open.
+    const Descriptor existing(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!existing && errno != ENOENT) return system_error_text(errno);
     struct stat original {};
-    const bool existing = ::stat(target.c_str(), &original) == 0;
-    if (existing && S_ISDIR(original.st_mode)) return system_error_text(EISDIR);
+    if (existing) {
+        if (::fstat(existing.get(), &original) != 0) return system_error_text(errno);
+        if (!S_ISREG(original.st_mode)) return Error{kNotRegularFile};
+        if ((original.st_mode & 0222) == 0) return system_error_text(EACCES);
+    }
 
     // A new file gets the default mode (0666 less the umask), which the
     // kernel applies to this open.
     fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().native() + ".tmp-" + random_suffix());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return system_error_text(errno);
+    int temp_fd = -1;
+    for (int attempt = 0; attempt < 100 && temp_fd < 0; ++attempt) {
+        temp = folder / temp_file_name();
+        temp_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp_fd >= 0 || errno == EEXIST) continue;
+        if ((errno == EACCES || errno == EPERM) && existing)
+            return write_in_place(existing.get(), original.st_size, bytes);
+        return system_error_text(errno);
     }
-    if (fd < 0) return system_error_text(EEXIST);
-
-    const auto fail = [&](int code) -> Status {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return system_error_text(code);
-    };
-
-    if (existing) {
-        if (::fchmod(fd, original.st_mode & 07777) != 0) return fail(errno);
-        // Keep the owner where we may (running as another user with rights
-        // to the folder); a refusal leaves the file ours, which is fine.
-        if (original.st_uid != ::geteuid() || original.st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd, original.st_uid, original.st_gid);
-        }
-    }
-    if (!write_all(fd, bytes)) return fail(errno);
-    if (::fsync(fd) != 0) return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-
-    // Make the rename itself durable; a failure here no longer endangers
-    // either version of the file.
-    const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
-    return ok_status();
+    if (temp_fd < 0) return system_error_text(EEXIST);
+    return replace_through_temp_file(temp_fd, temp, folder, target, existing ? &original : nullptr, bytes);
 }
+
+void ignore_file_size_signal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 fs::path temp_directory() {
     const char* tmpdir = std::getenv("TMPDIR");

@@ -1,8 +1,10 @@
 #pragma once
 // Whole-file reading and writing. Project files and the settings file are
-// always read and written whole; writes replace the file atomically so that
-// a crash or a full disk never leaves a truncated file behind.
+// always read and written whole; writes replace the file atomically where the
+// folder allows it, so that a crash or a full disk never leaves a truncated
+// file behind.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,17 +16,34 @@ namespace tarrow {
 // True when the file's metadata can be read (it exists and can be reached).
 bool path_reachable(const std::filesystem::path& path);
 
-// The whole file as bytes; the error is the system's text.
-Result<std::string> read_file_bytes(const std::filesystem::path& path);
+// Files that the program reads whole (images, settings, projects) stay far
+// below this size unless a caller sets a limit of its own.
+inline constexpr uint64_t kMaxWholeFileBytes = uint64_t{256} << 20;
 
-// The whole file, which must be valid UTF-8.
-Result<std::string> read_utf8_file(const std::filesystem::path& path);
+// The whole file as bytes; the error is the system's text. Only a regular
+// file of at most `max_bytes` is read: a folder, a pipe, a device or a larger
+// file is refused before anything is read. The checks look at the opened
+// file, and opening never waits for a pipe's writer.
+Result<std::string> read_file_bytes(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes);
 
-// Writes `bytes` to a temporary file in the target's folder, flushes it to
-// disk and renames it over the target. An existing target keeps its
-// permissions; a symbolic link is followed so the link stays a link. On any
-// failure the temporary file is removed and the target is left untouched.
+// The whole file, which must be valid UTF-8; limits as read_file_bytes.
+Result<std::string> read_utf8_file(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes);
+
+// Replaces the contents of the file at `path` with `bytes`. A symbolic link
+// is followed so the link stays a link. An existing target must be a regular
+// file that the caller may write and whose mode leaves some write permission
+// (root may write any file, but a file its owner marked read-only stays
+// untouched also then). The bytes go to a temporary file in the target's
+// folder, which is flushed to disk and renamed over the target; the target's
+// permissions and owner carry over. When the folder takes no new file, an
+// existing target is written in place, after claiming the room it needs, so
+// a full disk or a size limit still leaves the old contents whole. On any
+// failure the temporary file is removed.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Makes a write beyond the file-size limit fail as an ordinary error instead
+// of ending the program.
+void ignore_file_size_signal();
 
 // The folder for temporary files: $TMPDIR when set, else /tmp.
 std::filesystem::path temp_directory();

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <system_error>
 
@@ -26,17 +28,27 @@ bool is_executable_file(const fs::path& candidate) {
     return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0;
 }
 
+// Milliseconds left until the deadline for poll(): -1 waits without end.
+int poll_timeout(const std::optional<ProcessDeadline>& deadline) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return 0;
+    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 60'000));
+}
+
 // Reads both pipes until the child closes them, so neither can fill up and
-// stall the child.
-void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+// stall the child. False when the deadline passed first.
+bool drain(int out_fd, int err_fd, std::string& out, std::string& err, const std::optional<ProcessDeadline>& deadline) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* sinks[2] = {&out, &err};
     int open_count = 2;
     char buffer[16 * 1024];
     while (open_count > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (deadline && std::chrono::steady_clock::now() >= *deadline) return false;
+        const int ready = ::poll(fds, 2, poll_timeout(deadline));
+        if (ready < 0) {
             if (errno == EINTR) continue;
-            return;
+            return true;
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -49,6 +61,23 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
             }
         }
     }
+    return true;
+}
+
+// True when the child has exited (it is left unreaped, so its process id,
+// which names its group, stays taken).
+bool exited_already(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Waits until the child exits (without reaping it) or the deadline passes.
+bool exit_before(pid_t pid, ProcessDeadline deadline) {
+    while (!exited_already(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ::usleep(10'000);
+    }
+    return true;
 }
 
 }  // namespace
@@ -78,7 +107,7 @@ std::optional<fs::path> find_program(std::string_view name) {
     return std::nullopt;
 }
 
-Result<ProcessOutput> run_process(const std::vector<std::string>& argv) {
+Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::optional<ProcessDeadline> deadline) {
     if (argv.empty()) return Error{"no program given"};
     const auto program = find_program(argv[0]);
     if (!program) return Error{"program not found: " + argv[0]};
@@ -104,8 +133,18 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv) {
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
+    // With a deadline the child leads a new process group, so that what it
+    // starts can be stopped with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (deadline) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, nullptr, args.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
@@ -116,15 +155,23 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv) {
     }
 
     ProcessOutput output;
-    drain(out_pipe[0], err_pipe[0], output.out, output.err);
+    const bool drained = drain(out_pipe[0], err_pipe[0], output.out, output.err, deadline);
     ::close(out_pipe[0]);
     ::close(err_pipe[0]);
+    // The output may close before the child ends, so the deadline also
+    // bounds the wait for its exit.
+    if (deadline && (!drained || !exit_before(pid, *deadline))) {
+        // A child that exited by itself keeps its status; either way nothing
+        // of its group outlives the call.
+        output.timed_out = !exited_already(pid);
+        ::kill(-pid, SIGKILL);
+    }
 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return system_error_text(errno);
     }
-    output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output.exit_code = WIFEXITED(status) && !output.timed_out ? WEXITSTATUS(status) : -1;
     return output;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
-using testing::IsolatedUser;
+using testing::Sandbox;
 using testing::read_text;
 using testing::ScopedEnv;
 using testing::TempDir;
@@ -72,7 +72,7 @@ TEST(SettingsPath, AFolderThatCannotBeMadeIsAnError) {
 }
 
 TEST(SaveSettings, WritesTheDefaultTextByteForByte) {
-    IsolatedUser user;
+    Sandbox user;
     App app;
     save_settings(app);
     EXPECT_EQ(read_text(user.settings_file()),
@@ -86,7 +86,7 @@ TEST(SaveSettings, WritesTheDefaultTextByteForByte) {
 }
 
 TEST(SaveSettings, WritesTheMirrorAndTheCurrentFile) {
-    IsolatedUser user;
+    Sandbox user;
     App app;
     app.recent_files = {"/p/b.trwc", "/p/a.trwc"};
     app.current_file = fs::path("/p/b.trwc");
@@ -100,7 +100,7 @@ TEST(SaveSettings, WritesTheMirrorAndTheCurrentFile) {
 }
 
 TEST(SaveSettings, UnwritablePathsAndFailedWrites) {
-    IsolatedUser user;
+    Sandbox user;
     App app;
     save_settings(app);
     const std::string before = read_text(user.settings_file());
@@ -123,7 +123,7 @@ TEST(SaveSettings, UnwritablePathsAndFailedWrites) {
 }
 
 TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {
-    IsolatedUser user;
+    Sandbox user;
     App app;
     for (int i = 1; i <= 11; ++i) add_recent_file(app, "/p/f" + std::to_string(i) + ".trwc");
     ASSERT_EQ(app.recent_files.size(), 10u);
@@ -155,7 +155,7 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {
 }
 
 TEST(Theme, SwitchReplacesTheColoursOnlyAndIsSaved) {
-    IsolatedUser user;
+    Sandbox user;
     ImGuiScope imgui;
     ImGuiStyle& style = ImGui::GetStyle();
     ImGui::StyleColorsClassic(&style);

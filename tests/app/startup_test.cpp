@@ -14,7 +14,7 @@ using ::testing::internal::CaptureStderr;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
-using testing::IsolatedUser;
+using testing::Sandbox;
 using testing::read_text;
 using testing::TempDir;
 using testing::write_text;
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 class Startup : public ::testing::Test {
 protected:
-    IsolatedUser user;
+    Sandbox user;
     TempDir dir;
 
     Startup() { ImGui::CreateContext(); }

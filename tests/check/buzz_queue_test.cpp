@@ -5,12 +5,12 @@
 #include <chrono>
 
 #include "../support/test_env.h"
+#include "app/project_io.h"
 #include "app/shell_actions.h"
 #include "check/check_fixtures.h"
 #include "model/labels.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
-#include "model/project_io.h"
 #include "model/time_text.h"
 
 namespace tarrow {
@@ -397,7 +397,7 @@ TEST(BuzzCounts, CountsEachResult) {
 // Loading a file, a new configuration or clearing the recent files replaces
 // the configuration: a verdict given afterwards must not land in it.
 TEST(BuzzOutLifecycle, ReplacingTheConfigurationForgetsTheQueueAndClosesTheWindows) {
-    testing::IsolatedUser user;
+    testing::Sandbox sandbox;
     testing::TempDir dir;
     const fs::path project = dir / "other.trwc";
     testing::write_text(project, json_to_string_pretty_configuration(NewAudioConfiguration{

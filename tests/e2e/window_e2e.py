@@ -137,12 +137,11 @@ def xdotool(env, *args, timeout=30):
 
 
 def press(env, window, combination):
-    """Holds the keys for a while: the toolkit reads the keys' state once per
-    frame, so a press and release within one frame would go unseen."""
-    xdotool(env, "keydown", "--window", window, combination)
-    time.sleep(0.3)
-    # The window may be gone by now (Ctrl+Q): the release has nowhere to go.
-    subprocess.run(["xdotool", "keyup", "--window", window, combination], env=env, capture_output=True, timeout=30)
+    """One quick stroke: every press and release is sent at once, so that they
+    usually reach the program before its next frame; the press must count."""
+    # The window may be gone by the release (Ctrl+Q): the status is not checked.
+    subprocess.run(["xdotool", "key", "--window", window, "--delay", "0", combination], env=env,
+                   capture_output=True, timeout=30)
 
 
 def click(env, window, x, y):

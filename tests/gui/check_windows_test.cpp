@@ -119,6 +119,7 @@ TEST(BuzzOutWindow, WalksTheQueueWithItsButtons) {
     h.frame();
     ASSERT_TRUE(h.window_shown(glyph(icon::volume_up, " " + kCheck)));
     EXPECT_TRUE(h.drew("Progress: 1 of 2", kCheck));
+    EXPECT_TRUE(h.drew("tarrow-normal", kCheck));
     EXPECT_TRUE(h.drew("(Host)", kCheck));
     EXPECT_TRUE(h.drew("Camera 1 - CH1", kCheck));
     EXPECT_TRUE(h.drew("Camera 1 - CH3", kCheck));
@@ -132,11 +133,16 @@ TEST(BuzzOutWindow, WalksTheQueueWithItsButtons) {
     h.frame();
     EXPECT_TRUE(h.drew("Progress: 2 of 2", kCheck));
 
+    EXPECT_TRUE(h.drew("tarrow-listen", kCheck)) << "the mascot listens once something is verified";
+
     ASSERT_TRUE(h.click("◀ Previous", kCheck));
     EXPECT_EQ(h.app.buzz_index, 0u);
     ASSERT_TRUE(h.click("▶ Next", kCheck));
+    ASSERT_TRUE(h.type_into("Optional notes about this verification...", "hum on CH2", kCheck));
+    EXPECT_EQ(h.app.buzz_queue[1].notes, "hum on CH2");
     ASSERT_TRUE(h.click("❌ Missing/Wrong Destinations", kCheck));
     EXPECT_EQ(h.app.sdi_channels[0].assignments[1].buzz_result, BuzzResult::Failed);
+    EXPECT_EQ(h.app.sdi_channels[0].assignments[1].notes, "hum on CH2");
     EXPECT_FALSE(h.app.buzz_out_open) << "the last entry is left";
     EXPECT_TRUE(h.app.buzz_summary_open);
     set_wall_clock({});
@@ -197,6 +203,7 @@ TEST(BuzzSummaryWindow, ListsTheQueueAndOffersWhatApplies) {
           std::string("Start New Check"), glyph(icon::refresh, " Restart Failed/Pending (1)")})
         EXPECT_TRUE(h.drew(text, kSummary)) << text;
     EXPECT_FALSE(h.drew(glyph(icon::check_circle, " All assignments verified successfully!"), kSummary));
+    EXPECT_TRUE(h.drew("tarrow-worry", kSummary));
 
     ASSERT_TRUE(h.click(glyph(icon::refresh, " Restart Failed/Pending (1)"), kSummary));
     EXPECT_FALSE(h.app.buzz_summary_open);
@@ -248,7 +255,7 @@ TEST(BuzzCompleteWindow, ContinueAndSkipGoOnToTheSummary) {
     EXPECT_TRUE(h.app.buzz_complete_open);
     h.frame();
     EXPECT_TRUE(h.drew("Who completed this buzz out test?", kComplete));
-    h.app.buzz_completed_by_input = "Ana";
+    ASSERT_TRUE(h.type_into("Who completed this buzz out test?", "Ana", kComplete));
     ASSERT_TRUE(h.click("Continue", kComplete));
     EXPECT_EQ(h.app.config_header.buzz_out_completed_by, "Ana");
     EXPECT_EQ(h.app.config_header.buzz_out_completed_at, "2026-01-02T03:04:05+00:00");
@@ -257,6 +264,7 @@ TEST(BuzzCompleteWindow, ContinueAndSkipGoOnToTheSummary) {
     EXPECT_TRUE(h.app.buzz_summary_open);
     h.frame();
     EXPECT_TRUE(h.drew(glyph(icon::check_circle, " All assignments verified successfully!"), kSummary));
+    EXPECT_TRUE(h.drew("tarrow-happy", kSummary));
 
     h.app.buzz_summary_open = false;
     h.app.buzz_complete_open = true;

@@ -8,19 +8,13 @@ namespace tarrow {
 namespace {
 
 using testing::FrameHarness;
-using testing::SandboxEnvironment;
 
 // A configuration with a file, an author and one of every list filled.
 void fill_configuration(App& app) {
     app.config_header.name = "Studio A";
     app.config_header.author = "Old Author";
     app.current_file = "/tmp/studio-a.trwc";
-    app.madi_channels.resize(2);
-    app.dante_channels.resize(1);
-    app.waves_channels.resize(1);
-    app.milan_channels.resize(1);
-    app.aes_channels.resize(1);
-    app.embedded_channels.resize(1);
+    for_each_source_list(app, [](auto& list) { list.resize(2); });
     app.sdi_channels.resize(3);
     app.video_groups.resize(1);
     app.recent_files = {"/tmp/studio-a.trwc"};
@@ -35,7 +29,7 @@ TEST(NewConfigurationDialog, CreateReplacesEverythingWithoutAsking) {
     h.press(key::N, testing::kCtrl);
     h.frame();
     ASSERT_TRUE(h.window_shown("New Configuration"));
-    h.app.name_input = "";  // an empty name is accepted
+    ASSERT_TRUE(h.type_into("Enter configuration name:", "", "New Configuration"));  // an empty name is accepted
     ASSERT_TRUE(h.click("Create", "New Configuration"));
 
     const App& a = h.app;
@@ -43,9 +37,7 @@ TEST(NewConfigurationDialog, CreateReplacesEverythingWithoutAsking) {
     EXPECT_EQ(a.config_header.name, "");
     EXPECT_EQ(a.config_header.author, "Default Author");
     EXPECT_FALSE(a.config_header.created_at.empty());
-    EXPECT_TRUE(a.madi_channels.empty() && a.dante_channels.empty() && a.waves_channels.empty() &&
-                a.milan_channels.empty() && a.aes_channels.empty() && a.embedded_channels.empty() &&
-                a.sdi_channels.empty() && a.video_groups.empty());
+    EXPECT_EQ(static_cast<const ConfigurationLists&>(a), ConfigurationLists{});
     EXPECT_FALSE(a.current_file);
     EXPECT_TRUE(a.modified);
     EXPECT_EQ(a.recent_files.size(), 1u) << "recent files stay";
@@ -61,29 +53,28 @@ TEST(RenameDialog, RenamesAndMarksModifiedWithoutSaving) {
     h.press(key::R, testing::kCtrl);
     h.frame();
     EXPECT_EQ(h.app.name_input, "Studio A");
-    h.app.name_input = "Studio B";
+    ASSERT_TRUE(h.type_into("Enter new configuration name:", "Studio B ##2 %s", "Rename Configuration"));
     ASSERT_TRUE(h.click("Rename", "Rename Configuration"));
-    EXPECT_EQ(h.app.config_header.name, "Studio B");
+    EXPECT_EQ(h.app.config_header.name, "Studio B ##2 %s") << "kept exactly as typed";
     EXPECT_TRUE(h.app.modified);
     EXPECT_FALSE(h.app.rename_open);
     EXPECT_EQ(h.app.current_file, std::filesystem::path("/tmp/studio-a.trwc"));
 }
 
 TEST(EditAuthorDialog, OpenedFromTheStatusLineAndSavedAsDefault) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.config_header.author = "";
     h.frame();
     ASSERT_TRUE(h.click("Author: (not set)"));
     EXPECT_TRUE(h.app.edit_author_open);
     EXPECT_EQ(h.app.author_input, "");
-    h.app.author_input = "Ana";
+    ASSERT_TRUE(h.type_into("Enter author name:", "Ana Žic", "Edit Author"));
     ASSERT_TRUE(h.click("Save", "Edit Author"));
-    EXPECT_EQ(h.app.config_header.author, "Ana");
-    EXPECT_EQ(h.app.default_author, "Ana");
+    EXPECT_EQ(h.app.config_header.author, "Ana Žic");
+    EXPECT_EQ(h.app.default_author, "Ana Žic");
     EXPECT_TRUE(h.app.modified);
     EXPECT_FALSE(h.app.edit_author_open);
-    EXPECT_TRUE(h.drew("Author: Ana"));
+    EXPECT_TRUE(h.drew("Author: Ana Žic"));
 }
 
 TEST(ConfigurationDialogs, CancelOnlyClosesItsDialog) {
@@ -125,8 +116,7 @@ TEST(UnsavedChangesDialog, ExitWithoutSavingClosesTheWindow) {
 }
 
 TEST(UnsavedChangesDialog, SaveAndExitKeepsTheWindowWhenTheSaveDoesNotHappen) {
-    SandboxEnvironment env;  // the save dialog is cancelled by the fake zenity
-    FrameHarness h;
+    FrameHarness h;  // the save dialog is cancelled by the fake zenity
     h.app.config_header.name = "Studio A";
     h.app.modified = true;
     h.app.unsaved_changes_open = true;
@@ -136,16 +126,14 @@ TEST(UnsavedChangesDialog, SaveAndExitKeepsTheWindowWhenTheSaveDoesNotHappen) {
     EXPECT_FALSE(h.window_closed());
     EXPECT_TRUE(h.app.modified);
     EXPECT_TRUE(h.app.unsaved_changes_open) << "the returning close request opens the dialog again";
-    EXPECT_NE(env.zenity_calls(), "") << "without a file the save asked for a path";
+    EXPECT_FALSE(h.sandbox().calls().empty()) << "without a file the save asked for a path";
 }
 
-// Needs the project file writer, which is not merged here yet: enable it
-// together with that merge.
 TEST(UnsavedChangesDialog, SaveAndExitWritesTheFileAndCloses) {
-    SandboxEnvironment env;
     FrameHarness h;
+    const std::filesystem::path file = h.sandbox().root() / "studio-a.trwc";
     h.app.config_header.name = "Studio A";
-    h.app.current_file = env.root() / "studio-a.trwc";
+    h.app.current_file = file;
     h.app.modified = true;
     h.request_close();
     h.frame();
@@ -153,10 +141,10 @@ TEST(UnsavedChangesDialog, SaveAndExitWritesTheFileAndCloses) {
     ASSERT_TRUE(h.click("Save and Exit", "Unsaved Changes"));
     ::testing::internal::GetCapturedStdout();
     h.frame();
-    EXPECT_TRUE(std::filesystem::exists(env.root() / "studio-a.trwc"));
+    EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(h.app.modified);
     EXPECT_TRUE(h.window_closed());
-    EXPECT_EQ(env.zenity_calls(), "") << "a configuration with a file saves without a dialog";
+    EXPECT_TRUE(h.sandbox().calls().empty()) << "a configuration with a file saves without a dialog";
 }
 
 TEST(UnsavedChangesDialog, ExitWithoutSavingShowsItsHoverText) {

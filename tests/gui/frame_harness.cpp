@@ -1,12 +1,6 @@
 #include "gui/frame_harness.h"
 
 #include <imgui_internal.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include "app/fonts.h"
 #include "app/shortcuts.h"
@@ -16,29 +10,53 @@
 namespace tarrow::testing {
 
 namespace {
-// GLFW's modifier key codes, as the window layer reports them.
-constexpr int kLeftShift = 340, kLeftControl = 341, kLeftAlt = 342;
+
+ImVec2 centre(const DrawnItem& item) {
+    return ImVec2((item.min.x + item.max.x) / 2.0f, (item.min.y + item.max.y) / 2.0f);
+}
+
+bool in_window(const DrawnItem& item, std::string_view window) {
+    return window.empty() || item.window.find(window) != std::string::npos;
+}
+
+bool is_field(DrawnKind kind) {
+    return kind == DrawnKind::TextField || kind == DrawnKind::CheckBox || kind == DrawnKind::Combo;
+}
 }  // namespace
 
+ImFontAtlas& shared_font_atlas() {
+    static ImFontAtlas* const atlas = [] {
+        auto* built = IM_NEW(ImFontAtlas)();
+        load_fonts(*built);
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        built->GetTexDataAsRGBA32(&pixels, &width, &height);
+        built->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+        return built;
+    }();
+    return *atlas;
+}
+
 FrameHarness::FrameHarness() {
-    context_ = ImGui::CreateContext();
+    context_ = ImGui::CreateContext(&shared_font_atlas());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(1600.0f, 900.0f);
     io.DeltaTime = delta_time;
+    // The window layer's key map (GLFW codes), as far as text fields use it.
+    io.KeyMap[ImGuiKey_Tab] = keys::Tab;
+    io.KeyMap[ImGuiKey_LeftArrow] = keys::Left;
+    io.KeyMap[ImGuiKey_RightArrow] = keys::Right;
+    io.KeyMap[ImGuiKey_Home] = keys::Home;
+    io.KeyMap[ImGuiKey_End] = keys::End;
+    io.KeyMap[ImGuiKey_Delete] = keys::Delete;
+    io.KeyMap[ImGuiKey_Backspace] = keys::Backspace;
+    io.KeyMap[ImGuiKey_Enter] = keys::Enter;
     io.KeyMap[ImGuiKey_Escape] = key::Escape;
-    io.KeyMap[ImGuiKey_Enter] = 257;
-    io.KeyMap[ImGuiKey_Tab] = 258;
-    io.KeyMap[ImGuiKey_Backspace] = 259;
     io.KeyMap[ImGuiKey_A] = key::A;
     io.KeyMap[ImGuiKey_C] = key::C;
-    load_fonts(io);
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
     app.config_header = new_configuration();
     app.system_visuals = ImGui::GetStyle();
     app.startup_update_check_pending = false;  // no network check in frames under test
@@ -65,34 +83,50 @@ FrameContext FrameHarness::frame() {
     ctx.now = now;
     ctx.close_requested = close_requested_this_frame(close_requests_, window_asked_to_close_);
     window_asked_to_close_ = false;
-    ImGui::NewFrame();
+    start_frame();
     app_update(app, ctx);
+    if (extra_widgets) extra_widgets();
     ImGui::Render();
     if (window_closes_after_frame(close_requests_, ctx)) closed_ = true;
     return ctx;
 }
 
+void FrameHarness::start_frame() {
+    keys_.apply(ImGui::GetIO());
+    ImGui::NewFrame();
+}
+
+namespace {
+std::vector<int> modifier_keys(Mods mods) {
+    std::vector<int> keys;
+    if (mods.ctrl) keys.push_back(key::LeftControl);
+    if (mods.shift) keys.push_back(key::LeftShift);
+    if (mods.alt) keys.push_back(key::LeftAlt);
+    return keys;
+}
+}  // namespace
+
 void FrameHarness::key_down(int key, Mods mods) {
-    ImGuiIO& io = ImGui::GetIO();
-    // A key let go since the last frame must be seen up before it can be
-    // pressed again, as between two real key strokes.
-    if (!io.KeysDown[key] && io.KeysDownDuration[key] >= 0.0f) frame();
-    io.KeysDown[key] = true;
-    io.KeysDown[kLeftControl] = io.KeyCtrl = mods.ctrl;
-    io.KeysDown[kLeftShift] = io.KeyShift = mods.shift;
-    io.KeysDown[kLeftAlt] = io.KeyAlt = mods.alt;
+    for (int modifier : modifier_keys(mods)) keys_.push(modifier, true);
+    keys_.push(key, true);
 }
 
 void FrameHarness::release_all_keys() {
-    ImGuiIO& io = ImGui::GetIO();
-    for (bool& down : io.KeysDown) down = false;
-    io.KeyCtrl = io.KeyShift = io.KeyAlt = io.KeySuper = false;
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int k = 0; k < static_cast<int>(std::size(io.KeysDown)); ++k)
+        if (io.KeysDown[k]) keys_.push(k, false);
 }
 
 FrameContext FrameHarness::press(int key, Mods mods) {
-    key_down(key, mods);
-    FrameContext ctx = frame();
-    release_all_keys();
+    const std::vector<int> modifiers = modifier_keys(mods);
+    const std::uint64_t key_press = keys_.pushed() + modifiers.size();
+    for (int modifier : modifiers) keys_.push(modifier, true);
+    keys_.push(key, true);
+    keys_.push(key, false);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) keys_.push(*it, false);
+    FrameContext ctx;
+    do ctx = frame();
+    while (keys_.applied() <= key_press);
     return ctx;
 }
 
@@ -104,44 +138,145 @@ void FrameHarness::click_at(ImVec2 pos) {
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = pos;
     frame();
-    io.MouseDown[0] = true;
-    frame();
-    io.MouseDown[0] = false;
-    frame();
+    press_and_release_mouse();
 }
 
-const DrawnItem* FrameHarness::find(std::string_view text, std::string_view window) const {
+const DrawnItem* FrameHarness::find_if(const std::function<bool(const DrawnItem&)>& matches) const {
     const DrawnItem* found = nullptr;
     for (const DrawnItem& item : recorder_.items)
-        if (item.text == text && (window.empty() || item.window.find(window) != std::string::npos)) found = &item;
+        if (matches(item)) found = &item;
     return found;
 }
 
-bool FrameHarness::hover(std::string_view caption, std::string_view window) {
+const DrawnItem* FrameHarness::find(std::string_view text, std::string_view window) const {
+    return find_if([&](const DrawnItem& item) { return item.text == text && in_window(item, window); });
+}
+
+const DrawnItem* FrameHarness::find_field(std::string_view name, std::string_view window) const {
+    const std::vector<DrawnItem>& items = recorder_.items;
+    const DrawnItem* found = nullptr;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawnItem& item = items[i];
+        if (!is_field(item.kind) || !in_window(item, window)) continue;
+        // The item drawn just before it in its own window (tooltips and
+        // popups are windows of their own, so they do not come between).
+        const DrawnItem* before = nullptr;
+        for (size_t k = i; k-- > 0;)
+            if (items[k].window == item.window) {
+                before = &items[k];
+                break;
+            }
+        const bool by_caption = item.kind == DrawnKind::CheckBox
+                                    ? item.text == name
+                                    : before && before->kind == DrawnKind::Label && before->text == name;
+        const bool by_hint = item.kind == DrawnKind::TextField && item.text == name;
+        if (by_caption || by_hint || item.id == name) found = &item;
+    }
+    return found;
+}
+
+bool FrameHarness::hover_found(const std::function<const DrawnItem*()>& find_item) {
     // Windows that appeared in the last frame are still being sized and
     // placed; a settling frame (with the pointer already on the spot) gives
     // the final rect.
     // A widget that a click in the last frame brought about is drawn from the
     // next frame on.
     ImGuiIO& io = ImGui::GetIO();
-    if (!find(caption, window)) frame();
+    if (!find_item()) frame();
     for (int settle = 0; settle < 2; ++settle) {
-        const DrawnItem* item = find(caption, window);
+        const DrawnItem* item = find_item();
         if (!item) return false;
-        io.MousePos = ImVec2((item->min.x + item->max.x) / 2.0f, (item->min.y + item->max.y) / 2.0f);
+        io.MousePos = centre(*item);
         frame();
     }
-    return find(caption, window) != nullptr;
+    return find_item() != nullptr;
 }
 
-bool FrameHarness::click(std::string_view caption, std::string_view window) {
-    if (!hover(caption, window)) return false;
+bool FrameHarness::hover(std::string_view caption, std::string_view window) {
+    return hover_found([&] { return find(caption, window); });
+}
+
+void FrameHarness::press_and_release_mouse() {
     ImGuiIO& io = ImGui::GetIO();
     io.MouseDown[0] = true;
     frame();
     io.MouseDown[0] = false;
     frame();
+}
+
+bool FrameHarness::click(std::string_view caption, std::string_view window) {
+    if (!hover(caption, window)) return false;
+    press_and_release_mouse();
     return true;
+}
+
+bool FrameHarness::type_into(std::string_view field, std::string_view text, std::string_view window) {
+    const auto find_it = [&]() -> const DrawnItem* {
+        const DrawnItem* item = find_field(field, window);
+        return item && item->kind == DrawnKind::TextField ? item : nullptr;
+    };
+    if (!hover_found(find_it)) return false;
+    press_and_release_mouse();  // the click puts the cursor into the field
+    press(key::A, kCtrl);        // select all
+    press(keys::Backspace);      // and delete it
+    type_text(text);
+    frame();
+    press(keys::Enter);
+    return true;
+}
+
+bool FrameHarness::toggle(std::string_view check_box, std::string_view window) {
+    const auto find_it = [&]() -> const DrawnItem* {
+        const DrawnItem* item = find_field(check_box, window);
+        return item && item->kind == DrawnKind::CheckBox ? item : nullptr;
+    };
+    if (!hover_found(find_it)) return false;
+    press_and_release_mouse();
+    return true;
+}
+
+bool FrameHarness::choose(std::string_view combo, std::string_view entry, std::string_view window) {
+    const auto find_combo = [&]() -> const DrawnItem* {
+        const DrawnItem* item = find_field(combo, window);
+        return item && item->kind == DrawnKind::Combo ? item : nullptr;
+    };
+    if (!hover_found(find_combo)) return false;
+    press_and_release_mouse();
+    const auto find_entry = [&] {
+        return find_if([&](const DrawnItem& item) { return item.kind == DrawnKind::ComboEntry && item.text == entry; });
+    };
+    if (!hover_found(find_entry)) return false;
+    press_and_release_mouse();
+    return true;
+}
+
+bool FrameHarness::drag(ImVec2 from, ImVec2 to) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    // Several steps, the first past the drag threshold, as a hand moves.
+    constexpr int kSteps = 6;
+    for (int step = 1; step <= kSteps; ++step) {
+        const float t = static_cast<float>(step) / kSteps;
+        io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        frame();
+    }
+    frame();  // resting on the target, which takes the payload in
+    const bool dragging = ImGui::GetDragDropPayload() != nullptr;
+    io.MouseDown[0] = false;
+    frame();  // the drop
+    frame();
+    return dragging;
+}
+
+bool FrameHarness::drag(std::string_view from, std::string_view to, std::string_view window) {
+    if (!find(from, window) || !find(to, window)) frame();
+    const DrawnItem* source = find(from, window);
+    const DrawnItem* target = find(to, window);
+    if (!source || !target) return false;
+    return drag(centre(*source), centre(*target));
 }
 
 bool FrameHarness::click_menu(std::string_view menu, std::string_view item) {
@@ -158,48 +293,6 @@ std::vector<std::string> FrameHarness::texts_in(std::string_view window) const {
 bool FrameHarness::window_shown(std::string_view name) const {
     ImGuiWindow* window = ImGui::FindWindowByName(std::string(name).c_str());
     return window && window->Active;
-}
-
-SandboxEnvironment::SandboxEnvironment() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("tarrow-test-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(rd()));
-    std::filesystem::create_directories(root_ / "bin");
-    std::filesystem::create_directories(root_ / "home" / ".config");
-    const std::filesystem::path zenity = root_ / "bin" / "zenity";
-    {
-        std::ofstream script(zenity);
-        script << "#!/bin/sh\necho \"$@\" >> \"" << (root_ / "zenity-calls.txt").string() << "\"\nexit 1\n";
-    }
-    std::filesystem::permissions(zenity, std::filesystem::perms::owner_all);
-
-    const auto set = [this](const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name, value.c_str(), 1);
-    };
-    const char* path = std::getenv("PATH");
-    set("PATH", (root_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
-    set("HOME", (root_ / "home").string());
-    set("XDG_CONFIG_HOME", (root_ / "home" / ".config").string());
-}
-
-SandboxEnvironment::~SandboxEnvironment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->second)
-            ::setenv(it->first.c_str(), it->second->c_str(), 1);
-        else
-            ::unsetenv(it->first.c_str());
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-}
-
-std::string SandboxEnvironment::zenity_calls() const {
-    std::ifstream in(root_ / "zenity-calls.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace tarrow::testing

@@ -2,7 +2,9 @@
 // Headless frames of the whole program: an ImGui context without a window,
 // the program's fonts, a 1600 x 900 display, input fed the way the window
 // layer feeds it (key array by GLFW key code, modifiers, mouse, characters),
-// an injected clock, and a record of what each frame drew.
+// an injected clock, and a record of what each frame drew. Each harness owns
+// a sandbox (see Sandbox), so no frame under test can touch the user's
+// settings or open a real dialog.
 //
 // The harness also plays the window's part in closing: a frame that sends the
 // close command delivers a close request to the next frame, and a close
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +23,9 @@
 #include "app/app.h"
 #include "app/close_requests.h"
 #include "app/frame.h"
+#include "app/key_queue.h"
 #include "app/widgets.h"
+#include "support/test_env.h"
 
 namespace tarrow::testing {
 
@@ -32,7 +37,20 @@ struct Mods {
 inline constexpr Mods kCtrl{.ctrl = true};
 inline constexpr Mods kCtrlShift{.ctrl = true, .shift = true};
 
+// GLFW's codes of the keys that text fields use, as the window layer reports them.
+namespace keys {
+inline constexpr int Enter = 257, Tab = 258, Backspace = 259, Delete = 261, Right = 262, Left = 263, Home = 268,
+                     End = 269;
+}
+
+// The program's fonts, built once per test process and shared by every
+// headless context (ImGui::CreateContext(&shared_font_atlas())).
+ImFontAtlas& shared_font_atlas();
+
 class FrameHarness {
+private:
+    Sandbox sandbox_;  // first in, last out: nothing runs outside it
+
 public:
     FrameHarness();
     ~FrameHarness();
@@ -40,24 +58,37 @@ public:
     FrameHarness& operator=(const FrameHarness&) = delete;
 
     App app;
+    Sandbox& sandbox() { return sandbox_; }
     MonotonicInstant now{std::chrono::hours(1)};  // moved only by advance()
     float delta_time = 1.0f / 60.0f;
 
-    // One frame: NewFrame, app_update, Render. Delivers a pending close
-    // request; returns the frame's context.
+    // One frame: NewFrame, app_update, extra_widgets, Render. Delivers a
+    // pending close request; returns the frame's context.
     FrameContext frame();
+    // Drawn in every frame after the program's own windows: widgets of a
+    // test's own (for tests of these helpers before the program has them).
+    std::function<void()> extra_widgets;
     void advance(std::chrono::milliseconds by) { now += by; }
 
     // An operating-system close request (title-bar button) for the next frame.
     void request_close() { window_asked_to_close_ = true; }
     bool window_closed() const { return closed_; }
 
-    // Keys: a press holds the key for one frame, then lets it go (modifiers
-    // too) without running another frame. Pressing a key again runs one
-    // frame first when its release has not been seen yet.
+    // Keys go through the program's key queue (see KeyQueue), as the
+    // window's key events do. A press puts the key and its modifiers down
+    // and lets all go again before the next frame, as fast typing and
+    // scripted input do; it runs frames until the press has reached one and
+    // returns that frame's context. The releases reach the next frame.
     FrameContext press(int key, Mods mods = {});
+    // One key event as the window reports it, for the next frame.
+    void key_event(int key, bool down) { keys_.push(key, down); }
+    bool keys_waiting() const { return !keys_.empty(); }
+    // For tests that run ImGui frames of their own: holds the key and its
+    // modifiers down, lets go of every key down, and starts such a frame
+    // (the queued keys, then ImGui::NewFrame; no app_update).
     void key_down(int key, Mods mods = {});
     void release_all_keys();
+    void start_frame();
     void type_text(std::string_view utf8);
 
     // Mouse: moves there (one frame), presses (one frame), releases (one frame).
@@ -69,6 +100,26 @@ public:
     bool hover(std::string_view caption, std::string_view window = {});
     // Opens a menu of the menu bar and clicks one of its items.
     bool click_menu(std::string_view menu, std::string_view item);
+
+    // Fields, found as a user finds them: by their caption (a check box's
+    // own; for a text field or combo the label drawn just before it in the
+    // same window), by a text field's hint, or by the id the program gave.
+    // Each returns false when no such field was drawn.
+    const DrawnItem* find_field(std::string_view name, std::string_view window = {}) const;
+    // Clicks into the text field, selects all (Ctrl+A), deletes it, types
+    // `text` through ImGui's character input and confirms with Enter.
+    bool type_into(std::string_view field, std::string_view text, std::string_view window = {});
+    // Clicks the check box.
+    bool toggle(std::string_view check_box, std::string_view window = {});
+    // Opens the combo box and clicks the entry showing `entry`.
+    bool choose(std::string_view combo, std::string_view entry, std::string_view window = {});
+
+    // Drag and drop with the mouse: presses on `from`, moves to `to` over
+    // several frames, rests there and lets go. True when the drag started
+    // (some widget became a drag source under the pointer).
+    bool drag(ImVec2 from, ImVec2 to);
+    // The same between the centres of two widgets drawn in the last frame.
+    bool drag(std::string_view from, std::string_view to, std::string_view window = {});
 
     // What the last frame drew.
     const std::vector<DrawnItem>& drawn() const { return recorder_.items; }
@@ -89,32 +140,19 @@ public:
     const std::vector<UploadedTexture>& uploaded_textures() const { return uploaded_textures_; }
 
 private:
+    const DrawnItem* find_if(const std::function<bool(const DrawnItem&)>& matches) const;
+    // Points at the found widget until it rests there (see hover()).
+    bool hover_found(const std::function<const DrawnItem*()>& find_item);
+    void press_and_release_mouse();
+
     ImGuiContext* context_ = nullptr;
+    KeyQueue keys_;
     UiRecorder recorder_;
     // The window side of closing, the same as the real window uses.
     bool window_asked_to_close_ = false;
     CloseRequests close_requests_;
     bool closed_ = false;
     std::vector<UploadedTexture> uploaded_textures_;
-};
-
-// A test environment that cannot block or touch the user's files: a fake
-// `zenity` first on PATH that records its arguments and answers "cancelled",
-// and HOME / XDG_CONFIG_HOME in a temporary folder. Restores the variables.
-class SandboxEnvironment {
-public:
-    SandboxEnvironment();
-    ~SandboxEnvironment();
-    SandboxEnvironment(const SandboxEnvironment&) = delete;
-    SandboxEnvironment& operator=(const SandboxEnvironment&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    // Arguments of every zenity call so far, one call per line.
-    std::string zenity_calls() const;
-
-private:
-    std::filesystem::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 }  // namespace tarrow::testing

@@ -1,5 +1,4 @@
-// One frame's fixed steps: update answers, status expiry, Escape and the
-// close request.
+// One frame's fixed steps: status expiry, Escape and the close request.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,64 +79,6 @@ TEST(StatusMessage, StaysUntilTheFirstFrameAfterEightSeconds) {
     h.frame();
     EXPECT_FALSE(h.app.status_message);
     EXPECT_FALSE(h.app.status_expires_at);
-}
-
-TEST(UpdateChannels, AutomaticCheckAnswersGoToTheStatusLine) {
-    struct Case {
-        UpdateCheckResult answer;
-        const char* message;
-        bool window;
-    };
-    const Case cases[] = {
-        {{UpdateCheckResult::NoUpdate{}}, "No updates available.", false},
-        {{std::string("timeout")}, "Update check failed.", false},
-        {{ReleaseInfo{.version = "1.0.42"}}, "Update available. Use Help -> Check for Updates...", false},
-    };
-    for (const Case& c : cases) {
-        App app;
-        auto [tx, rx] = make_channel<UpdateCheckResult>();
-        app.update_check_rx = rx;
-        app.update_state = update::Checking{};
-        poll_update_channels(app, {});
-        EXPECT_TRUE(std::holds_alternative<update::Checking>(app.update_state)) << "nothing sent yet";
-        EXPECT_TRUE(app.update_check_rx);
-        tx.send(c.answer);
-        poll_update_channels(app, {});
-        EXPECT_FALSE(app.update_check_rx);
-        EXPECT_EQ(app.status_message, c.message);
-        EXPECT_EQ(app.update_window_open, c.window);
-    }
-}
-
-TEST(UpdateChannels, ManualCheckAnswersGoToTheWindow) {
-    App app;
-    app.update_check_manual = true;
-    auto [tx, rx] = make_channel<UpdateCheckResult>();
-    app.update_check_rx = rx;
-    tx.send({ReleaseInfo{.version = "1.0.42"}});
-    poll_update_channels(app, {});
-    EXPECT_TRUE(app.update_window_open);
-    EXPECT_FALSE(app.status_message);
-    ASSERT_TRUE(std::holds_alternative<update::Available>(app.update_state));
-    EXPECT_EQ(std::get<update::Available>(app.update_state).release.version, "1.0.42");
-}
-
-TEST(UpdateChannels, InstallOutcome) {
-    App app;
-    auto [tx, rx] = make_channel<UpdateInstallResult>();
-    app.update_install_rx = rx;
-    tx.send(std::string("signature mismatch"));
-    poll_update_channels(app, {});
-    ASSERT_TRUE(std::holds_alternative<update::InstallFailed>(app.update_state));
-    EXPECT_EQ(std::get<update::InstallFailed>(app.update_state).error, "signature mismatch");
-    EXPECT_FALSE(app.status_message);
-
-    auto [tx2, rx2] = make_channel<UpdateInstallResult>();
-    app.update_install_rx = rx2;
-    tx2.send(std::nullopt);
-    poll_update_channels(app, {});
-    EXPECT_TRUE(std::holds_alternative<update::Installed>(app.update_state));
-    EXPECT_EQ(app.status_message, "Update installed. Restart to finish.");
 }
 
 TEST(BuzzOutWindow, ShownOnlyWhenItsPositionHoldsASource) {

@@ -13,6 +13,7 @@
 
 #include "app/fonts.h"
 #include "app/screen_text.h"
+#include "gui/frame_harness.h"
 #include "source_literals.h"
 
 namespace tarrow {
@@ -51,8 +52,7 @@ std::string hex(char32_t cp) {
 class FontsLoaded : public ::testing::Test {
 protected:
     void SetUp() override {
-        context_ = ImGui::CreateContext();
-        load_fonts(ImGui::GetIO());
+        context_ = ImGui::CreateContext(&testing::shared_font_atlas());
         ASSERT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
         ASSERT_NE(fonts().text, nullptr);
     }

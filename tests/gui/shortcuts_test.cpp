@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/key_queue.h"
 #include "gui/frame_harness.h"
 
 namespace tarrow {
@@ -26,7 +27,7 @@ TEST(ShortcutTable, TextsInTableOrder) {
 // Which actions a key combination runs in one frame, matched as the frame does.
 std::vector<ShortcutAction> actions_for(FrameHarness& h, int key, Mods mods) {
     h.key_down(key, mods);
-    ImGui::NewFrame();
+    h.start_frame();
     ImGuiIO& io = ImGui::GetIO();
     const ShortcutTable table = build_shortcuts();
     KeyConsumer consumer;
@@ -36,7 +37,7 @@ std::vector<ShortcutAction> actions_for(FrameHarness& h, int key, Mods mods) {
     consumer.restore(io);
     ImGui::EndFrame();
     h.release_all_keys();
-    ImGui::NewFrame();  // let the key go before the next case
+    h.start_frame();  // let the key go before the next case
     ImGui::EndFrame();
     return actions;
 }
@@ -75,7 +76,7 @@ TEST(ShortcutMatching, ConsumedKeyIsGoneForTheRestOfTheFrameButRepeatsLater) {
     ASSERT_EQ(matrix.action, ShortcutAction::ToggleMatrixView);
 
     h.key_down(key::M, testing::kCtrlShift);
-    ImGui::NewFrame();
+    h.start_frame();
     KeyConsumer consumer;
     EXPECT_TRUE(consume_shortcut(io, table, matrix, consumer));
     EXPECT_FALSE(ImGui::IsKeyPressed(key::M)) << "widgets later in the frame must not see the press";
@@ -87,7 +88,7 @@ TEST(ShortcutMatching, ConsumedKeyIsGoneForTheRestOfTheFrameButRepeatsLater) {
     // Held on: no press until the key repeats, then presses again.
     int presses = 0;
     for (int i = 0; i < 60; ++i) {  // one second at 60 frames per second
-        ImGui::NewFrame();
+        h.start_frame();
         KeyConsumer c;
         if (consume_shortcut(io, table, matrix, c)) ++presses;
         c.restore(io);
@@ -121,8 +122,45 @@ TEST(ShortcutsInFrames, KeysRunTheirActions) {
     EXPECT_TRUE(h.app.about_state.about_open);
 }
 
+TEST(ShortcutsInFrames, StrokesThatArriveTogetherAllCount) {
+    // Ctrl+N and Ctrl+Shift+M twice, every press and release in before a
+    // frame runs, as a remote desktop or a script delivers them.
+    FrameHarness h;
+    h.frame();
+    const auto stroke = [&](int key, bool shift) {
+        h.key_event(key::LeftControl, true);
+        if (shift) h.key_event(key::LeftShift, true);
+        h.key_event(key, true);
+        h.key_event(key, false);
+        if (shift) h.key_event(key::LeftShift, false);
+        h.key_event(key::LeftControl, false);
+    };
+    stroke(key::N, false);
+    stroke(key::M, true);
+    stroke(key::M, true);
+    int matrix_toggles = 0;
+    for (int frames = 0; h.keys_waiting() && frames < 20; ++frames) {
+        const bool matrix = h.app.matrix_view_enabled;
+        h.frame();
+        if (h.app.matrix_view_enabled != matrix) ++matrix_toggles;
+    }
+    EXPECT_FALSE(h.keys_waiting());
+    EXPECT_TRUE(h.app.new_configuration_open);
+    EXPECT_EQ(matrix_toggles, 2);
+    EXPECT_FALSE(ImGui::GetIO().KeyCtrl) << "all keys let go in the end";
+
+    // Ctrl reached the last frame; R and both releases, Ctrl's first, come
+    // before the next one (so an X11 sender delivered them).
+    h.key_event(key::LeftControl, true);
+    h.frame();
+    h.key_event(key::R, true);
+    h.key_event(key::LeftControl, false);
+    h.key_event(key::R, false);
+    h.frame();
+    EXPECT_TRUE(h.app.rename_open) << "the press keeps the Ctrl it came with";
+}
+
 TEST(ShortcutsInFrames, ThemeSwitchGoesSystemDarkLightDark) {
-    testing::SandboxEnvironment env;
     FrameHarness h;
     h.app.theme_mode = ThemeMode::System;
     h.press(key::T, testing::kCtrlShift);

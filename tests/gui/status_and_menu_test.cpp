@@ -7,6 +7,7 @@
 #include "app/menu_bar.h"
 #include "app/shell_actions.h"
 #include "app/status_bar.h"
+#include "app/version.h"
 #include "app/visuals.h"
 #include "gui/frame_harness.h"
 
@@ -14,7 +15,6 @@ namespace tarrow {
 namespace {
 
 using testing::FrameHarness;
-using testing::SandboxEnvironment;
 
 bool same_color(const ImVec4& a, const ImVec4& b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
@@ -28,7 +28,7 @@ TEST(StatusLine, LeftItems) {
     h.frame();
     const std::vector<std::string> texts = h.texts_in("##bottom_panel");
     ASSERT_GE(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "Varno | Tarrow v1.0.41");
+    EXPECT_EQ(texts[0], std::string("Varno | Tarrow v") + kProgramVersion);
     EXPECT_EQ(texts[1], "Configuration: New Configuration");
     EXPECT_EQ(texts[2], "Author: Ana");
     const DrawnItem* message = h.find(icon_to_string(icon::info) + " Opened HTML report");
@@ -45,6 +45,61 @@ TEST(StatusLine, RightItemsFromTheRightEdge) {
     ASSERT_TRUE(saved && file);
     EXPECT_GT(saved->min.x, file->max.x) << "save state is the rightmost item";
     EXPECT_NEAR(saved->max.x, 1600.0f - ImGui::GetStyle().WindowPadding.x, 2.0f);
+}
+
+TEST(StatusLine, LongTextsAreShownShortenedAndTheRightEndStays) {
+    const std::string long_text(400, 'x');
+    struct Case {
+        const char* what;
+        std::string name, author, message, file;
+    };
+    const Case cases[] = {
+        {"name", "Studio " + long_text, "Ana", "", "studio.trwc"},
+        {"name of wide characters", std::string(200, '\x57') + "\u00C5\u00C5\u00C5", "Ana", "", "studio.trwc"},
+        {"author", "Studio A", long_text, "", "studio.trwc"},
+        {"status message", "Studio A", "Ana", long_text, "studio.trwc"},
+        {"file name", "Studio A", "Ana", "", long_text + ".trwc"},
+        {"all of them", long_text, long_text, long_text, long_text},
+    };
+    for (const Case& c : cases) {
+        FrameHarness h;
+        h.app.config_header.name = c.name;
+        h.app.config_header.author = c.author;
+        if (!c.message.empty()) set_status_message(h.app, c.message, h.now);
+        h.app.current_file = "/projects/" + c.file;
+        h.app.modified = true;
+        h.frame();
+        const std::vector<DrawnItem>& row = h.drawn();
+        std::vector<const DrawnItem*> items;
+        for (const DrawnItem& item : row)
+            if (item.window == "##bottom_panel") items.push_back(&item);
+        ASSERT_FALSE(items.empty()) << c.what;
+        const float right_end = 1600.0f - ImGui::GetStyle().WindowPadding.x;
+        EXPECT_EQ(items.back()->text, icon_to_string(icon::warning) + " Unsaved changes") << c.what;
+        EXPECT_NEAR(items.back()->max.x, right_end, 2.0f) << c.what;
+        for (size_t k = 1; k < items.size(); ++k)
+            EXPECT_GT(items[k]->min.x, items[k - 1]->max.x) << c.what << ": " << items[k]->text << " overlaps";
+        // From the right: save state, routing summary, file.
+        EXPECT_EQ(items[items.size() - 2]->text, icon_to_string(icon::check_circle) + " No Routing Issues!") << c.what;
+        const DrawnItem* file = items[items.size() - 3];
+        EXPECT_EQ(file->text.rfind("File: ", 0), 0u) << c.what;
+        EXPECT_EQ(h.app.config_header.name, c.name) << "only the display is shortened";
+
+        // A text that fits is shown whole; one that does not ends in an ellipsis.
+        const std::pair<std::string, std::string> shown[] = {
+            {"Configuration: " + c.name, items[1]->text},
+            {"Author: " + c.author, items[2]->text},
+            {"File: " + c.file, file->text},
+        };
+        for (const auto& [full, drawn] : shown) {
+            if (full.size() < 100)
+                EXPECT_EQ(drawn, full) << c.what;
+            else
+                EXPECT_TRUE(drawn.size() < full.size() && drawn.ends_with("\u2026") &&
+                            full.starts_with(drawn.substr(0, drawn.size() - 3)))
+                    << c.what << ": " << drawn;
+        }
+    }
 }
 
 TEST(StatusLine, SaveStateColoursFollowTheLook) {
@@ -120,10 +175,9 @@ TEST(RecentFiles, Captions) {
 }
 
 TEST(RecentFiles, MissingFileIsDroppedAndTheConfigurationKept) {
-    SandboxEnvironment env;
     FrameHarness h;
-    const std::filesystem::path gone = env.root() / "gone.trwc";
-    const std::filesystem::path kept = env.root() / "kept.trwc";
+    const std::filesystem::path gone = h.sandbox().root() / "gone.trwc";
+    const std::filesystem::path kept = h.sandbox().root() / "kept.trwc";
     h.app.recent_files = {gone, kept, gone};
     h.app.config_header.name = "Studio A";
     h.app.modified = true;
@@ -149,7 +203,6 @@ TEST(RecentFiles, EmptyListShowsOnlyItsLabel) {
 }
 
 TEST(RecentFiles, ClearStartsAFreshConfigurationWithoutAsking) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.recent_files = {"/p/a.trwc", "/p/b.trwc"};
     h.app.current_file = "/p/a.trwc";
@@ -195,7 +248,6 @@ TEST(MenuBar, ItemsShowTheirShortcutTexts) {
 }
 
 TEST(MenuBar, ThemeItemCaptionAndSwitch) {
-    SandboxEnvironment env;
     FrameHarness h;
     h.app.theme_mode = ThemeMode::System;
     h.frame();

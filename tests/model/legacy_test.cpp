@@ -60,6 +60,26 @@ TEST(LegacyRead, RefusesWhatIsNotALegacyFile) {
     }
 }
 
+// Every slot that names a MADI channel gets a copy of its description: a
+// file of 2.6 MB here would make about 280 MB of records.
+TEST(LegacyRead, RefusesAFileWhoseConversionWouldGrowBeyondAProjectFile) {
+    const std::string description(4096, 'd');
+    const std::string madi = R"([{"id":")" + std::string(kId) + R"(","name":"MADI Ch 1","description":")" +
+                             description + R"(","enabled":true}])";
+    const auto slots_naming = [](const std::string& id) {
+        std::string ids = "[";
+        for (int k = 0; k < 65536; ++k) ids += (k == 0 ? "\"" : ",\"") + id + "\"";
+        return "[" + video("65536", ids + "]") + "]";
+    };
+    const std::string aes = "[" + audio("AES 1", "22222222-2222-4222-8222-222222222201") + "]";
+
+    EXPECT_FALSE(read_routing_configuration(legacy_root(madi, aes, slots_naming(kId))).ok());
+    // The same slots naming the AES channel stay empty: nothing is copied.
+    const auto without_copies =
+        read_routing_configuration(legacy_root(madi, aes, slots_naming("22222222-2222-4222-8222-222222222201")));
+    EXPECT_TRUE(without_copies.ok()) << without_copies.error();
+}
+
 TEST(LegacyRead, AcceptsObjectAndArrayForms) {
     auto minimal = read_routing_configuration(legacy_root());
     ASSERT_TRUE(minimal.ok()) << minimal.error();
@@ -108,7 +128,7 @@ TEST(LegacyConversion, MadiChannelNumbering) {
     for (const Case& c : cases) EXPECT_EQ(legacy_madi_channel_number(c.name, c.position), c.n) << c.name;
 }
 
-TEST(LegacyConversion, WorkedExampleAndSlots) {
+TEST(LegacyConversion, NumbersSourcesAndFillsSlotsFromMadiIds) {
     const std::string madi = "[" + audio("MADI Ch 1", "11111111-1111-4111-8111-111111111101") + "," +
                              audio("MADI Ch 2", "11111111-1111-4111-8111-111111111102") + "," +
                              audio("Spare", "11111111-1111-4111-8111-111111111103") + "," +

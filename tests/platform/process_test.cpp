@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/open_external.h"
 #include "../support/test_env.h"
 
@@ -37,6 +40,64 @@ TEST(RunProcess, MissingProgramIsAnError) {
     auto result = run_process({"tarrow-no-such-program"});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "program not found: tarrow-no-such-program");
+}
+
+// True once the process is gone or a zombie (killed, not yet reaped).
+bool process_ended(const std::string& pid_text) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const std::string stat = testing::read_text("/proc/" + pid_text + "/stat");
+        const size_t close = stat.rfind(')');
+        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+ProcessDeadline in_one_second() { return std::chrono::steady_clock::now() + std::chrono::seconds(1); }
+
+TEST(RunProcessDeadline, HangingChildAndWhatItStartedAreKilled) {
+    TempDir dir;
+    const std::string pid_file = (dir / "pid").string();
+    // The background sleep is what the child started; the child waits on it.
+    auto result = run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo started; wait", pid_file},
+                              in_one_second());
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(result->timed_out);
+    EXPECT_EQ(result->exit_code, -1);
+    EXPECT_EQ(result->out, "started\n");
+    EXPECT_TRUE(process_ended(trimmed(testing::read_text(pid_file))));
+}
+
+TEST(RunProcessDeadline, ChildThatExitedKeepsItsStatusAndItsLeftoversAreKilled) {
+    TempDir dir;
+    const std::string pid_file = (dir / "pid").string();
+    // The leftover sleep holds the output open after the child exits 0.
+    auto result = run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo done", pid_file}, in_one_second());
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_FALSE(result->timed_out);
+    EXPECT_EQ(result->exit_code, 0);
+    EXPECT_EQ(result->out, "done\n");
+    EXPECT_TRUE(process_ended(trimmed(testing::read_text(pid_file))));
+}
+
+TEST(RunProcessDeadline, ChildThatClosesItsOutputIsStillBounded) {
+    auto result = run_process({"sh", "-c", "exec >/dev/null 2>&1; sleep 300"}, in_one_second());
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(result->timed_out);
+    EXPECT_EQ(result->exit_code, -1);
+}
+
+TEST(RunProcessDeadline, QuickChildIsUntouched) {
+    auto result = run_process({"sh", "-c", "echo out; exit 4"}, std::chrono::steady_clock::now() + std::chrono::minutes(2));
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_FALSE(result->timed_out);
+    EXPECT_EQ(result->exit_code, 4);
+    EXPECT_EQ(result->out, "out\n");
 }
 
 TEST(FindProgram, LooksAtPathNowAndSkipsRelativeEntries) {

@@ -3,10 +3,16 @@
 // desktop programs (zenity, xdg-open) that record their arguments instead of
 // opening anything, so no test can ever block on a real dialog.
 
+#include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
 
 #include <filesystem>
 #include <fstream>
@@ -140,12 +146,13 @@ private:
 // Runs `action` with a file-size limit: writes beyond `limit` bytes fail
 // part-way, as they would on a full disk. The limit holds for every file the
 // process and its children write meanwhile (captured output, logs), so it
-// must leave room for those.
+// must leave room for those. The limit's signal keeps its default action,
+// which ends the process: the program must ignore it itself.
 template <class Action>
 auto with_file_size_limit(rlim_t limit, Action action) {
     struct rlimit old_limit {};
     ::getrlimit(RLIMIT_FSIZE, &old_limit);
-    auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    auto old_handler = ::signal(SIGXFSZ, SIG_DFL);
     struct rlimit small = old_limit;
     small.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &small);
@@ -155,23 +162,91 @@ auto with_file_size_limit(rlim_t limit, Action action) {
     return result;
 }
 
-// A user of its own: settings go to a temporary config folder and a fake
-// zenity (cancelling every dialog unless told otherwise) stands first on PATH.
-class IsolatedUser {
+// The user that a test run by root becomes to meet file permissions, which
+// root itself passes.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+inline bool running_as_root() { return ::geteuid() == 0; }
+
+// Hands a file or folder to the unprivileged user when the test runs as root.
+inline void give_to_unprivileged_user(const fs::path& path) {
+    if (running_as_root()) {
+        [[maybe_unused]] const int ignored = ::chown(path.c_str(), kUnprivilegedId, kUnprivilegedId);
+    }
+}
+
+// Runs `action` in a child process, which first becomes the unprivileged user
+// when the test runs as root. The action returns a text (empty for success,
+// else what went wrong), which comes back to the caller; a child that does
+// not get to return one is described by how it ended.
+template <class Action>
+std::string as_unprivileged_child(Action action) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no child process";
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string text;
+        if (running_as_root() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 || ::setuid(kUnprivilegedId) != 0)) {
+            text = "cannot become the unprivileged user";
+        } else {
+            try {
+                text = action();
+            } catch (const std::exception& e) {
+                text = std::string("exception: ") + e.what();
+            }
+        }
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return text;
+}
+
+// A user of its own, so that nothing a test runs can touch the real user's
+// files or block on a dialog: HOME and the config folder lie in a temporary
+// folder, and fake `zenity` and `xdg-open` (cancelling every dialog unless
+// told otherwise) stand first on PATH, recording their arguments. The frame
+// harness owns one; other tests make their own.
+class Sandbox {
 public:
-    IsolatedUser()
-        : xdg_("XDG_CONFIG_HOME", (home_ / "config").string()), home_env_("HOME", home_.path().string()) {
+    Sandbox()
+        : home_env_("HOME", (root_ / "home").string()),
+          xdg_("XDG_CONFIG_HOME", (root_ / "home" / ".config").string()) {
+        fs::create_directories(root_ / "home" / ".config");
         fakes_.install("zenity");
+        fakes_.install("xdg-open");
     }
 
-    fs::path settings_file() const { return home_ / "config" / "tarrow" / "settings.json"; }
-    const fs::path& home() const { return home_.path(); }
+    // A folder for the test's own files.
+    const fs::path& root() const { return root_.path(); }
+    fs::path home() const { return root_ / "home"; }
+    fs::path settings_file() const { return root_ / "home" / ".config" / "tarrow" / "settings.json"; }
     FakePrograms& fakes() { return fakes_; }
+    // The fakes' calls so far: program name, then its arguments.
+    std::vector<std::vector<std::string>> calls() const { return fakes_.calls(); }
 
 private:
-    TempDir home_;
-    ScopedEnv xdg_;
+    TempDir root_;
     ScopedEnv home_env_;
+    ScopedEnv xdg_;
     FakePrograms fakes_;
 };
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "configuration.h"
+#include "model/configuration.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "model/project_io.h"
+#include "app/project_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@ using ::testing::internal::CaptureStderr;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStderr;
 using ::testing::internal::GetCapturedStdout;
-using testing::IsolatedUser;
+using testing::Sandbox;
 using testing::read_text;
 using testing::TempDir;
 using testing::write_text;
@@ -49,7 +49,7 @@ const std::string kZenity = "zenity";
 
 class ProjectIo : public ::testing::Test {
 protected:
-    IsolatedUser user;
+    Sandbox user;
     TempDir dir;
     App app;
 
@@ -83,12 +83,23 @@ protected:
 TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     const fs::path missing = dir / "gone.trwc";
     const fs::path latin1 = file("latin1.trwc", "{\"name\": \"K\xF6ln\"}");
+    // Refused before reading: a pipe would hang the window, a device or an
+    // oversized file (sparse here) would exhaust memory.
+    const fs::path pipe = dir / "pipe.trwc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = file("huge.trwc", "");
+    fs::resize_file(huge, kMaxProjectFileBytes + 1);
+    fs::create_directory(dir / "folder.trwc");
     const struct {
         fs::path path;
         std::string error;
     } cases[] = {
         {missing, "No such file or directory"},
         {latin1, "stream did not contain valid UTF-8"},
+        {pipe, "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {dir / "folder.trwc", "Is a directory"},
+        {huge, "File is larger than 128 MiB"},
     };
     for (const auto& c : cases) {
         const std::string message = "Failed to read file: " + c.path.string() + "\n\nError: " + c.error;
@@ -268,6 +279,18 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
     // A folder in the way of the chosen target.
     fs::create_directory(dir / "folder.trwc");
     captured([&] { save_configuration_as(app, dir / "folder.trwc"); });
+    EXPECT_EQ(app.current_file, path);
+    EXPECT_TRUE(app.modified);
+
+    // A file its owner marked read-only stays as it is (also for root).
+    const fs::path read_only = file("read_only.trwc", "kept");
+    ::chmod(read_only.c_str(), 0444);
+    const auto [out2, err2] = captured([&] { save_configuration_as(app, read_only); });
+    EXPECT_EQ(out2, "");
+    EXPECT_EQ(err2, "Failed to save configuration: Permission denied\n");
+    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+                                                 "--text=Failed to save configuration: Permission denied", "--no-markup"}));
+    EXPECT_EQ(read_text(read_only), "kept");
     EXPECT_EQ(app.current_file, path);
     EXPECT_TRUE(app.modified);
 }

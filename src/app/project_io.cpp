@@ -1,6 +1,8 @@
-#include "model/project_io.h"
+#include "app/project_io.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -44,34 +46,74 @@ bool looks_like_current_format(std::string_view text) {
     return false;
 }
 
-// Puts the eight lists of a read or converted configuration in place; the
-// Buzz Out queue and windows of the replaced configuration go.
-template <class Configuration>
-void take_lists(App& app, Configuration& from) {
+// A read configuration takes the place of the open one, and the Buzz Out
+// queue and windows of the replaced one go. Moves only: this cannot fail, so
+// a load either fails before it or completes.
+void take_current_format(App& app, NewAudioConfiguration&& file, std::string&& modified_at) noexcept {
     forget_buzz_out(app);
-    app.madi_channels = std::move(from.madi_channels);
-    app.dante_channels = std::move(from.dante_channels);
-    app.waves_channels = std::move(from.waves_channels);
-    app.milan_channels = std::move(from.milan_channels);
-    app.aes_channels = std::move(from.aes_channels);
-    app.embedded_channels = std::move(from.embedded_channels);
-    app.sdi_channels = std::move(from.sdi_channels);
-    app.video_groups = std::move(from.video_groups);
+    move_configuration_lists(std::move(file), app);
+    RoutingConfiguration& header = app.config_header;
+    header.name = std::move(file.name);
+    header.author = std::move(file.author);
+    header.buzz_out_completed_by = std::move(file.buzz_out_completed_by);
+    header.buzz_out_completed_at = std::move(file.buzz_out_completed_at);
+    header.created_at = std::move(file.created_at);
+    header.modified_at = std::move(modified_at);
 }
 
-void take_current_format(App& app, NewAudioConfiguration&& file) {
-    take_lists(app, file);
-    app.config_header.name = std::move(file.name);
-    app.config_header.author = std::move(file.author);
-    app.config_header.buzz_out_completed_by = std::move(file.buzz_out_completed_by);
-    app.config_header.buzz_out_completed_at = std::move(file.buzz_out_completed_at);
-    app.config_header.created_at = std::move(file.created_at);
-    app.config_header.modified_at = current_time_text();
-}
-
-void take_converted(App& app, ConvertedConfiguration&& converted) {
+void take_converted(App& app, ConvertedConfiguration&& converted) noexcept {
+    forget_buzz_out(app);
     app.config_header = std::move(converted.header);
-    take_lists(app, converted);
+    move_configuration_lists(std::move(converted), app);
+}
+
+void report_unusable_file(const std::string& shown, std::string_view text) {
+    if (text.find("\"report_version\"") != std::string_view::npos) {
+        report_error("Configuration Load Error",
+                     "Cannot load file: " + shown +
+                         "\n\nThis appears to be an exported report file, not a configuration file.\n\n"
+                         "To load a configuration, please select a .trwc file or a configuration .json file.");
+    } else {
+        report_error("Configuration Load Error",
+                     "Failed to load configuration: " + shown +
+                         "\n\nThe file does not appear to be a valid Tarrow configuration file.\n\n"
+                         "Please ensure the file was created by Varno | Tarrow.");
+    }
+}
+
+// Reads and puts in place; may throw when memory runs out. Whatever can fail
+// happens before the open configuration is touched.
+void load_configuration(App& app, const fs::path& path, const std::string& shown) {
+    const auto text = read_utf8_file(path, kMaxProjectFileBytes);
+    if (!text) {
+        report_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + text.error());
+        return;
+    }
+
+    auto current = json_from_str_new_audio_configuration(text.value());
+    if (current) {
+        std::string modified_at = current_time_text();
+        add_recent_file(app, path);
+        take_current_format(app, std::move(current).value(), std::move(modified_at));
+        app.modified = false;
+        std::cout << "Loaded new format configuration: " << app.config_header.name << std::endl;
+        return;
+    }
+
+    if (!looks_like_current_format(text.value())) {
+        auto legacy = read_routing_configuration(text.value());
+        if (legacy) {
+            ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy).value());
+            add_recent_file(app, path);
+            take_converted(app, std::move(converted));
+            app.modified = false;
+            std::cout << "Loaded and converted legacy format configuration: " << app.config_header.name
+                      << std::endl;
+            return;
+        }
+    }
+
+    report_unusable_file(shown, text.value());
 }
 
 }  // namespace
@@ -84,14 +126,7 @@ NewAudioConfiguration build_save_record(const App& app) {
     record.author = header.author;
     record.buzz_out_completed_by = header.buzz_out_completed_by;
     record.buzz_out_completed_at = header.buzz_out_completed_at;
-    record.madi_channels = app.madi_channels;
-    record.dante_channels = app.dante_channels;
-    record.waves_channels = app.waves_channels;
-    record.milan_channels = app.milan_channels;
-    record.aes_channels = app.aes_channels;
-    record.embedded_channels = app.embedded_channels;
-    record.sdi_channels = app.sdi_channels;
-    record.video_groups = app.video_groups;
+    copy_configuration_lists(app, record);
     record.created_at = header.created_at;
     record.modified_at = current_time_text();
     return record;
@@ -103,47 +138,23 @@ void open_configuration_dialog(App& app) {
 }
 
 void load_configuration_from_path(App& app, const fs::path& requested) {
-    // A copy: callers may pass an entry of the recent files, which the load
-    // reorders.
-    const fs::path path = requested;
-    const std::string shown = display_path(path);
-    const auto text = read_utf8_file(path);
-    if (!text) {
-        report_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + text.error());
-        return;
-    }
-
-    auto current = json_from_str_new_audio_configuration(text.value());
-    if (current) {
-        take_current_format(app, std::move(current).value());
-        add_recent_file(app, path);
-        app.modified = false;
-        std::cout << "Loaded new format configuration: " << app.config_header.name << std::endl;
-        return;
-    }
-
-    if (!looks_like_current_format(text.value())) {
-        auto legacy = read_routing_configuration(text.value());
-        if (legacy) {
-            take_converted(app, convert_legacy_configuration(std::move(legacy).value()));
-            add_recent_file(app, path);
-            app.modified = false;
-            std::cout << "Loaded and converted legacy format configuration: " << app.config_header.name
-                      << std::endl;
-            return;
+    try {
+        // A copy: callers may pass an entry of the recent files, which the
+        // load reorders.
+        const fs::path path = requested;
+        load_configuration(app, path, display_path(path));
+    } catch (const std::exception& e) {
+        // Out of memory on the way (a failure to allocate inside the readers
+        // already counts as a file they cannot read): the open configuration
+        // is as it was.
+        const bool no_memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+        try {
+            report_error("Configuration Load Error",
+                         "Failed to load configuration: " + display_path(requested) + "\n\nError: " +
+                             (no_memory ? std::string("Cannot allocate memory") : std::string(e.what())));
+        } catch (const std::exception&) {
+            // Not even the message fits in memory; the load has still changed nothing.
         }
-    }
-
-    if (text->find("\"report_version\"") != std::string::npos) {
-        report_error("Configuration Load Error",
-                     "Cannot load file: " + shown +
-                         "\n\nThis appears to be an exported report file, not a configuration file.\n\n"
-                         "To load a configuration, please select a .trwc file or a configuration .json file.");
-    } else {
-        report_error("Configuration Load Error",
-                     "Failed to load configuration: " + shown +
-                         "\n\nThe file does not appear to be a valid Tarrow configuration file.\n\n"
-                         "Please ensure the file was created by Varno | Tarrow.");
     }
 }
 
