@@ -18,6 +18,7 @@
 
 #include "app/channel.h"
 #include "app/textures.h"
+#include "exports/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
 
@@ -166,6 +167,9 @@ struct App : ConfigurationLists {
     std::string new_group_description_input;
     Rgb new_group_color{0x21, 0x96, 0xF3};
     MatrixViewCache matrix_cache;
+
+    // A PDF export whose converters are still running
+    std::optional<PdfExportJob> pdf_export;
 
     // Status message: set and cleared together
     std::optional<std::string> status_message;

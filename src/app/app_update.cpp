@@ -13,6 +13,7 @@
 #include "app/tool_windows.h"
 #include "app/update_check.h"
 #include "check/routing_check.h"
+#include "exports/pdf_export.h"
 
 namespace tarrow {
 
@@ -33,6 +34,7 @@ void app_update(App& app, FrameContext& ctx) {
         start_update_check(app, false);
     }
     expire_status_message(app, ctx.now);
+    poll_pdf_export(app, ctx.now);
 
     ImGuiIO& io = ImGui::GetIO();
     KeyConsumer consumer;

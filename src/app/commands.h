@@ -1,7 +1,6 @@
 #pragma once
-// Commands of the menus and shortcuts that hand over to the exports. Each is
-// one call site, filled in when its subsystem arrives; until then they do
-// nothing. The routing check and Buzz Out commands live in check/.
+// Commands of the menus and shortcuts that hand over to the JSON, CSV and
+// Excel exports. The routing check and Buzz Out commands live in check/.
 
 #include "app/app.h"
 
@@ -11,6 +10,5 @@ namespace tarrow {
 void export_json_command(App& app);
 void export_csv_command(App& app);
 void export_excel_command(App& app);
-void export_pdf_command(App& app);
 
 }  // namespace tarrow

@@ -11,6 +11,7 @@
 #include "check/buzz_queue.h"
 #include "check/routing_check.h"
 #include "exports/html_export.h"
+#include "exports/pdf_export.h"
 #include "model/legacy.h"
 
 namespace tarrow {
@@ -98,7 +99,7 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
         case A::ExportJson: export_json_command(app); break;
         case A::ExportCsv: export_csv_command(app); break;
         case A::ExportExcel: export_excel_command(app); break;
-        case A::ExportPdf: export_pdf_command(app); break;
+        case A::ExportPdf: export_pdf(app); break;
         case A::ExportHtml: export_html_report(app); break;
         case A::Quit: quit_requested(app, ctx); break;
         case A::RoutingCheck: routing_check_command(app); break;
