@@ -30,9 +30,9 @@ using MonotonicInstant = std::chrono::steady_clock::time_point;
 
 // Pending "Change Group Number" request of the source panels.
 struct GroupNumberRequest {
-    std::string kind_word;
-    uint32_t group = 0;
-    std::string input;
+    std::string source_kind;  // "MADI", "Dante", "Waves", "Milan" or "Embedded"
+    uint32_t group_number = 0;
+    std::string input_text;  // the dialog's text box; starts as group_number in decimal
 };
 
 // One slot that carries a Buzz Out source, as texts copied when the queue is

@@ -4,6 +4,7 @@
 
 #include "app/icons.h"
 #include "app/widgets.h"
+#include "editor/routing_editor.h"
 
 namespace tarrow {
 
@@ -17,9 +18,8 @@ void view_switch_button(bool& matrix_view_enabled) {
     }
 }
 
-// The matrix view and the routing editor draw here once they land.
+// The matrix view draws here once it lands.
 void show_matrix_view(App&) {}
-void show_routing_editor(App&) {}
 
 void editor_scroll_contents(App& app) {
     // Keeps the editor's remembered widget states apart from the rest.

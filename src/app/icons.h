@@ -21,6 +21,15 @@ inline constexpr char32_t cancel = 0xE5C9;
 inline constexpr char32_t refresh = 0xE5D5;
 inline constexpr char32_t assignment = 0xE85D;
 inline constexpr char32_t exit_to_app = 0xE879;
+inline constexpr char32_t headphones = 0xF01F;
+inline constexpr char32_t expand_less = 0xE5CE;
+inline constexpr char32_t expand_more = 0xE5CF;
+inline constexpr char32_t add = 0xE145;
+inline constexpr char32_t edit = 0xE3C9;
+inline constexpr char32_t tag = 0xE9EF;
+inline constexpr char32_t block = 0xE14B;
+inline constexpr char32_t visibility = 0xE8F4;
+inline constexpr char32_t delete_bin = 0xE872;  // the font's "delete"
 }  // namespace icon
 
 // The UTF-8 form of one code point.

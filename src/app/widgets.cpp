@@ -130,6 +130,24 @@ bool button(std::string_view caption, std::string_view id, ImVec2 size) {
     return clicked;
 }
 
+bool filled_button(std::string_view caption, std::string_view id, ImVec2 size, const ImVec4& fill) {
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+    const bool clicked = button(caption, id, size);
+    ImGui::PopStyleColor(3);
+    if (g_recorder) g_recorder->items.back().fill = fill;
+    return clicked;
+}
+
+bool selectable_label(std::string_view caption, bool selected) {
+    const std::string s = shown(caption);
+    const ImVec2 size = ImGui::CalcTextSize(s.data(), s.data() + s.size());
+    const bool clicked = ImGui::Selectable(s.c_str(), selected, ImGuiSelectableFlags_None, size);
+    record_last_item(DrawnKind::Button, caption);
+    return clicked;
+}
+
 bool menu_item(std::string_view caption, std::string_view shortcut) {
     const std::string sc(shortcut);
     const bool clicked = ImGui::MenuItem(shown(caption).c_str(), sc.empty() ? nullptr : sc.c_str());

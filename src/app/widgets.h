@@ -28,6 +28,7 @@ struct DrawnItem {
     bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
     ImVec4 color;  // text colour in effect
+    ImVec4 fill;   // filled buttons: the fill
     bool enabled = true;
 };
 
@@ -57,6 +58,10 @@ void hover_text(std::string_view text);
 // caption takes no part in the id and is drawn as it is ("##" and "%" too),
 // so it may be outside text. `size` 0 fits the caption.
 bool button(std::string_view caption, std::string_view id = {}, ImVec2 size = {});
+// A button with an id (as above) filled with `fill` whether hovered or not.
+bool filled_button(std::string_view caption, std::string_view id, ImVec2 size, const ImVec4& fill);
+// A label drawn selected or not that reacts to clicks, like a tab.
+bool selectable_label(std::string_view caption, bool selected);
 bool menu_item(std::string_view caption, std::string_view shortcut = {});
 // A menu entry whose caption is outside text (a file name): the text is
 // drawn as it is and takes no part in the entry's identifier, so "##" in a

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end run of the real program in a virtual X display.
 
-Start-up reopens the last project named by the settings, Ctrl+S rewrites it
+Start-up reopens the last project named by the settings, a click on the
+routing editor's "Add Full MADI 64" adds a stream, Ctrl+S rewrites the file
 in the current format, the window shows more than a flat colour, the status
 line's routing item opens the routing check results, a Buzz Out verdict
 reaches the project file, Ctrl+Q ends the program with status 0; without a
@@ -144,14 +145,19 @@ def press(env, window, combination):
                    capture_output=True, timeout=30)
 
 
+# Where the MADI view's "Add Full MADI 64" button sits in the window: below
+# the menu bar, the view switch, the column's heading and the kind selector.
+ADD_MADI_BUTTON = (90, 120)
+
+
 def click(env, window, x, y):
-    """Holds the button for a while, for the same reason as press()."""
+    """A click at a point of the window, held across frames like a key."""
     xdotool(env, "mousemove", "--window", window, str(x), str(y))
-    time.sleep(0.5)
+    time.sleep(0.3)
     xdotool(env, "mousedown", "1")
-    time.sleep(0.5)
+    time.sleep(0.3)
     xdotool(env, "mouseup", "1")
-    time.sleep(0.5)
+    time.sleep(0.3)
 
 
 class Screenshot:
@@ -301,14 +307,24 @@ def check_window(binary, env, project, root, shot_dir):
             fail("the window shows %d colour(s) only; screenshot %s%s" % (colours, shot, show_output()))
         print("screenshot %s: %d colours" % (shot, colours), flush=True)
 
+        click(env, window, *ADD_MADI_BUTTON)
         press(env, window, "ctrl+s")
         wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
                  or program.poll() is not None, 30)
         saved = read_json(project)
         if saved.get("version") != "2.1" or not saved.get("modified_at") or saved["modified_at"] == OLD_MODIFIED_AT:
             fail("the file was not rewritten in the current format: %r%s" % (saved, show_output()))
-        if saved.get("name") != "E2E Studio" or len(saved.get("madi_channels", [])) != 2:
+        madi = saved.get("madi_channels", [])
+        if saved.get("name") != "E2E Studio" or not madi or madi[0].get("description") != "Presenter":
             fail("the saved file lost the configuration: %r" % saved)
+        added = madi[2:]
+        expected = [{"major": 2, "minor": m, "side": side, "muted": False, "description": ""}
+                    for m in range(1, 33) for side in ("L", "R")]
+        if added != expected:
+            fail("the click did not add MADI stream 2 of 64 paired channels: %d added, first %r%s"
+                 % (len(added), added[:1], show_output()))
+        print("added: MADI stream 2, %d channels" % len(added), flush=True)
+
         with open(project, encoding="utf-8") as f:
             if not f.read().startswith("{\n  \"name\": "):
                 fail("the saved file is not in the program's layout")

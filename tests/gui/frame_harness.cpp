@@ -279,6 +279,19 @@ bool FrameHarness::drag(std::string_view from, std::string_view to, std::string_
     return drag(centre(*source), centre(*target));
 }
 
+bool FrameHarness::scroll_to(std::string_view window, float fraction) {
+    // A window measures its content in the frame after the one that drew it.
+    frame();
+    frame();
+    for (ImGuiWindow* w : context_->Windows)
+        if (std::string_view(w->Name).find(window) != std::string_view::npos) {
+            ImGui::SetScrollY(w, w->ScrollMax.y * fraction);
+            frame();
+            return true;
+        }
+    return false;
+}
+
 bool FrameHarness::click_menu(std::string_view menu, std::string_view item) {
     return click(menu) && click(item);
 }

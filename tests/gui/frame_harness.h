@@ -98,6 +98,10 @@ public:
     bool click(std::string_view caption, std::string_view window = {});
     // Moves the pointer onto that widget and runs frames until it rests there.
     bool hover(std::string_view caption, std::string_view window = {});
+    // Scrolls the window whose name contains `window` (child windows too) to
+    // that fraction of its scroll range and runs the frames that takes; false
+    // when there is none.
+    bool scroll_to(std::string_view window, float fraction);
     // Opens a menu of the menu bar and clicks one of its items.
     bool click_menu(std::string_view menu, std::string_view item);
 
