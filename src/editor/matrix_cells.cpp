@@ -125,6 +125,9 @@ void matrix_rows_body(App& app, const MatrixBody& body, const ImVec2& visible_mi
                            matrix_cell_color(state), kCellRounding);
 
             const ImGuiID id = cell_id(row_id, *cell.column);
+            // An id made without the window's GetID must be kept alive by
+            // hand, or a press held over several frames is dropped.
+            ImGui::KeepAliveID(id);
             if (!ImGui::ItemAdd(rect, id)) continue;
             bool hovered = false, held = false;
             if (ImGui::ButtonBehavior(rect, id, &hovered, &held)) {

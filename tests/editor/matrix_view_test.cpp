@@ -430,6 +430,20 @@ TEST(MatrixView, CacheFollowsWhatItShows) {
     }
 }
 
+TEST(MatrixView, AClickHeldOverSeveralFramesCounts) {
+    FrameHarness h;
+    small_matrix(h.app);
+    h.frame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = centre(cells(h)[0]);
+    h.frame();
+    io.MouseDown[0] = true;
+    for (int held = 0; held < 5; ++held) h.frame();
+    io.MouseDown[0] = false;
+    h.frame();
+    EXPECT_EQ(slot(h.app, 0, 0).assigned, h.app.matrix_cache.rows[0]);
+}
+
 TEST(MatrixView, AClickAssignsTheSourceAsItIsNow) {
     FrameHarness h;
     small_matrix(h.app);
