@@ -35,13 +35,22 @@ struct GroupNumberRequest {
     std::string input_text;  // the dialog's text box; starts as group_number in decimal
 };
 
+// One slot that carries a Buzz Out source, as texts copied when the queue is
+// built.
+struct BuzzDestination {
+    std::string channel_name;
+    std::string slot_name;
+    std::string source_type_label;  // "SDI", "NDI", "ST 2110" or "ST 2022"
+    bool operator==(const BuzzDestination&) const = default;
+};
+
 // One source to verify in the Buzz Out workflow.
 struct BuzzQueueEntry {
-    std::optional<AudioSource> source;
-    std::vector<std::string> destinations;
-    std::string notes;
-    bool resolved = false;
+    std::optional<AudioSource> source;  // as held by the first slot carrying it
+    std::vector<BuzzDestination> destinations;  // channel order, then slot order
+    std::string notes;  // typed for this source; reach the slots with a verdict
     BuzzResult result = BuzzResult::Pending;
+    bool operator==(const BuzzQueueEntry&) const = default;
 };
 
 // Row cache of the matrix view, rebuilt when the hash of the source lists changes.

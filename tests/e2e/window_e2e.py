@@ -3,9 +3,10 @@
 
 Start-up reopens the last project named by the settings, a click on the
 routing editor's "Add Full MADI 64" adds a stream, Ctrl+S rewrites the file
-in the current format, the window shows more than a flat colour, Ctrl+Q ends
-the program with status 0; without a display the program says why and ends
-with status 1.
+in the current format, the window shows more than a flat colour, the status
+line's routing item opens the routing check results, a Buzz Out verdict
+reaches the project file, Ctrl+Q ends the program with status 0; without a
+display the program says why and ends with status 1.
 
 usage: window_e2e.py <tarrow binary> <folder for the screenshot>
 """
@@ -64,8 +65,19 @@ def make_home(root):
         "name": "E2E Studio",
         "version": "2.1",
         "author": "Test Engineer",
-        "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}],
-        "sdi_channels": [],
+        # The presenter reaches no slot: a routing issue. The guest is on
+        # the one slot of Camera 1: a Buzz Out entry.
+        "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"},
+                          {"major": 1, "minor": 2, "side": "L", "muted": False, "description": "Guest"}],
+        "sdi_channels": [{
+            "id": "0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9", "name": "Camera 1", "channel_number": 1,
+            "embedded_audio_count": 1,
+            "assignments": [{"name": "CH1",
+                             "assigned": {"Madi": {"major": 1, "minor": 2, "side": "L", "muted": False,
+                                                   "description": "Guest"}},
+                             "muted": False, "confirmed": False, "notes": "", "buzz_result": "Pending",
+                             "buzz_updated_at": ""}],
+            "enabled": True, "location": "", "source_type": "SDI", "group_id": None}],
         "created_at": "2020-01-01T00:00:00+00:00",
         "modified_at": OLD_MODIFIED_AT,
     })
@@ -148,6 +160,96 @@ def click(env, window, x, y):
     time.sleep(0.3)
 
 
+class Screenshot:
+    """The window's pixels, read through ImageMagick as raw RGB."""
+
+    def __init__(self, env, window, path):
+        subprocess.run(["import", "-window", window, path], env=env, check=True, timeout=60)
+        size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True,
+                              timeout=60).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True,
+                                  timeout=60).stdout
+
+    def find(self, colours, top=0):
+        """Pixels of any of the colours, from row `top` down, as (x, y)."""
+        wanted = {bytes(c) for c in colours}
+        found = []
+        for y in range(top, self.height):
+            row = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+            for x in range(self.width):
+                if row[x * 3:x * 3 + 3] in wanted:
+                    found.append((x, y))
+        return found
+
+
+def centre(points):
+    xs = sorted(p[0] for p in points)
+    ys = sorted(p[1] for p in points)
+    return xs[len(xs) // 2], ys[len(ys) // 2]
+
+
+# Colours the program draws with, dark and light looks.
+ROUTING_ISSUES_ITEM = [(0xB4, 0x8C, 0x00), (0xA0, 0x78, 0x00)]
+RESULTS_HEADING = [(255, 255, 0)]
+VERIFIED_BUTTON = [(80, 200, 120), (0, 120, 0)]
+
+
+def check_routing_item(env, window, shot_dir, show_output):
+    """The routing item of the status line reads "Routing Issues" in its
+    colour; a click on it opens the results window with its yellow heading."""
+    before = Screenshot(env, window, os.path.join(shot_dir, "status.png"))
+    if before.find(RESULTS_HEADING):
+        fail("yellow on screen before the routing check ran")
+    item = before.find(ROUTING_ISSUES_ITEM, top=before.height - 40)
+    if not item:
+        fail("no routing-issues item on the status line" + show_output())
+    click(env, window, *centre(item))
+    found = []
+
+    def results_shown():
+        found[:] = Screenshot(env, window, os.path.join(shot_dir, "routing.png")).find(RESULTS_HEADING)
+        return bool(found)
+
+    wait_for(results_shown, 30)
+    if not found:
+        fail("a click on the routing item did not open the routing check results" + show_output())
+    print("status line routing item opens the results", flush=True)
+
+
+def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
+    """Ctrl+Shift+B opens the Buzz Out window; "All Destinations Verified"
+    stores the verdict on the slot and auto-saves the project file."""
+    press(env, window, "ctrl+shift+b")
+    button = []
+
+    def button_shown():
+        points = Screenshot(env, window, os.path.join(shot_dir, "buzz.png")).find(VERIFIED_BUTTON)
+        # The button's fill is the widest stretch of its colour; the count
+        # labels in that colour are a few glyphs only.
+        rows = {}
+        for x, y in points:
+            rows.setdefault(y, []).append(x)
+        widest = max(rows.items(), key=lambda r: len(r[1]), default=(0, []))
+        if len(widest[1]) > 100:
+            button[:] = [(x, widest[0]) for x in widest[1]]
+        return bool(button)
+
+    wait_for(button_shown, 30)
+    if not button:
+        fail("no Buzz Out window with its verified button" + show_output())
+    click(env, window, *centre(button))
+
+    def slot():
+        channels = read_json(project).get("sdi_channels") or [{}]
+        return (channels[0].get("assignments") or [{}])[0]
+
+    wait_for(lambda: slot().get("buzz_result") == "Verified", 30)
+    if slot().get("buzz_result") != "Verified" or slot().get("confirmed") is not True:
+        fail("the verdict is not in the project file: %r%s" % (slot(), show_output()))
+    print("Buzz Out verdict auto-saved at " + slot().get("buzz_updated_at", ""), flush=True)
+
+
 def check_no_display(binary, env):
     result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
     if result.returncode != 1:
@@ -215,17 +317,21 @@ def check_window(binary, env, project, root, shot_dir):
         madi = saved.get("madi_channels", [])
         if saved.get("name") != "E2E Studio" or not madi or madi[0].get("description") != "Presenter":
             fail("the saved file lost the configuration: %r" % saved)
-        added = madi[1:]
+        added = madi[2:]
         expected = [{"major": 2, "minor": m, "side": side, "muted": False, "description": ""}
                     for m in range(1, 33) for side in ("L", "R")]
         if added != expected:
             fail("the click did not add MADI stream 2 of 64 paired channels: %d added, first %r%s"
                  % (len(added), added[:1], show_output()))
         print("added: MADI stream 2, %d channels" % len(added), flush=True)
+
         with open(project, encoding="utf-8") as f:
             if not f.read().startswith("{\n  \"name\": "):
                 fail("the saved file is not in the program's layout")
         print("saved: modified_at " + saved["modified_at"], flush=True)
+
+        check_routing_item(env, window, shot_dir, show_output)
+        check_buzz_out_verdict(env, window, project, shot_dir, show_output)
 
         press(env, window, "ctrl+q")
         try:
