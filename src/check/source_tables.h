@@ -23,7 +23,9 @@ namespace tarrow {
 
 // Sixteen bytes, passed in registers.
 struct PackedSourceKey {
-    uint32_t kind_side = 0;   // kind (3 bits), side code: 0 "", 1 "L", 2 "R", then other sides
+    // Kind (3 bits) and side code: 0 "", 1 "L", 2 "R", then other sides (room
+    // for 2^29 of them, more than one configuration can hold in memory).
+    uint32_t kind_side = 0;
     uint32_t group_size = 0;  // embedded numbers identity only
     uint32_t first = 0;       // major, pair or group
     uint32_t second = 0;      // minor or index; 0 for AES
