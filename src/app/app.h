@@ -53,12 +53,14 @@ struct BuzzQueueEntry {
     bool operator==(const BuzzQueueEntry&) const = default;
 };
 
-// Row cache of the matrix view, rebuilt when the hash of the source lists changes.
+// Row cache of the matrix view: copies of the sources that are not ignored,
+// their labels and the slot captions, rebuilt when the key of what they show
+// (the source lists' content and the channels' slot counts) changes.
 struct MatrixViewCache {
     std::vector<AudioSource> rows;
     std::vector<std::pair<std::string, std::string>> row_labels;  // kind word, short label
-    std::vector<std::string> column_captions;
-    uint64_t hash = 0;
+    std::vector<std::string> column_captions;                     // "CH1", "CH2", ...
+    uint64_t sources_hash = 0;
 };
 
 // The About page's textures, loaded when the page is first drawn and kept

@@ -3,10 +3,12 @@
 
 Start-up reopens the last project named by the settings, a click on the
 routing editor's "Add Full MADI 64" adds a stream, Ctrl+S rewrites the file
-in the current format, the window shows more than a flat colour, the status
-line's routing item opens the routing check results, a Buzz Out verdict
-reaches the project file, Ctrl+Q ends the program with status 0; without a
-display the program says why and ends with status 1.
+in the current format, the window shows more than a flat colour, a click on a
+cell of the matrix view (Ctrl+Shift+M) puts that row's source on that slot,
+which the next save writes, the status line's routing item opens the routing
+check results, a Buzz Out verdict reaches the project file, Ctrl+Q ends the
+program with status 0; without a display the program says why and ends with
+status 1.
 
 usage: window_e2e.py <tarrow binary> <folder for the screenshot>
 """
@@ -250,6 +252,48 @@ def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
     print("Buzz Out verdict auto-saved at " + slot().get("buzz_updated_at", ""), flush=True)
 
 
+CELL_EMPTY = [(60, 60, 60)]
+CELL_HOLDS_ROW = [(60, 160, 60)]
+
+
+def check_matrix_click(env, window, project, shot_dir, show_output):
+    """Ctrl+Shift+M shows the matrix view: the presenter's row, then the
+    guest's, whose cell on Camera 1's slot is green. A click on the
+    presenter's cell of that slot puts the presenter there, which the next
+    save writes; Ctrl+Shift+M goes back to the editor."""
+    press(env, window, "ctrl+shift+m")
+    # The pointer rests on the status line, so no hover band tints the cells.
+    xdotool(env, "mousemove", "--window", window, "800", "885")
+    presenter_cell = []
+
+    def cells_shown():
+        shot = Screenshot(env, window, os.path.join(shot_dir, "matrix.png"))
+        guest = shot.find(CELL_HOLDS_ROW)
+        if not guest:
+            return False
+        left, right = min(x for x, _ in guest), max(x for x, _ in guest)
+        top = min(y for _, y in guest)
+        presenter_cell[:] = [(x, y) for x, y in shot.find(CELL_EMPTY) if left <= x <= right and y < top]
+        return bool(presenter_cell)
+
+    wait_for(cells_shown, 30)
+    if not presenter_cell:
+        fail("no matrix view with the guest's green cell under the presenter's grey one" + show_output())
+    click(env, window, *centre(presenter_cell))
+    press(env, window, "ctrl+s")
+
+    def slot():
+        channels = read_json(project).get("sdi_channels") or [{}]
+        return (channels[0].get("assignments") or [{}])[0]
+
+    presenter = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
+    wait_for(lambda: slot().get("assigned") == presenter, 30)
+    if slot().get("assigned") != presenter or slot().get("muted") is not False:
+        fail("the clicked cell did not put the presenter on the slot: %r%s" % (slot(), show_output()))
+    print("matrix click: Camera 1 CH1 now carries the presenter", flush=True)
+    press(env, window, "ctrl+shift+m")
+
+
 def check_no_display(binary, env):
     result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
     if result.returncode != 1:
@@ -330,6 +374,7 @@ def check_window(binary, env, project, root, shot_dir):
                 fail("the saved file is not in the program's layout")
         print("saved: modified_at " + saved["modified_at"], flush=True)
 
+        check_matrix_click(env, window, project, shot_dir, show_output)
         check_routing_item(env, window, shot_dir, show_output)
         check_buzz_out_verdict(env, window, project, shot_dir, show_output)
 
