@@ -112,7 +112,11 @@ void buzz_current_source_label(const AudioSource& source) {
     ImGui::SameLine();
     ui::label(audio_source_short_label(source));
     ImGui::SameLine();
-    ui::label("(" + audio_source_label(source) + ")");
+    // Built by appending: "(" + std::string + ")" trips a false -Wrestrict
+    // warning of GCC 12 at -O3.
+    std::string long_label = "(";
+    long_label.append(audio_source_label(source)).append(")");
+    ui::label(long_label);
 }
 
 void buzz_destination_row(size_t k, const BuzzDestination& destination) {
