@@ -12,6 +12,7 @@
 #include "app/status_bar.h"
 #include "app/tool_windows.h"
 #include "app/update_check.h"
+#include "editor/video_group_windows.h"
 
 namespace tarrow {
 

@@ -2,10 +2,11 @@
 """End-to-end run of the real program in a virtual X display.
 
 Start-up reopens the last project named by the settings, a click on the
-routing editor's "Add Full MADI 64" adds a stream, Ctrl+S rewrites the file
-in the current format, the window shows more than a flat colour, Ctrl+Q ends
-the program with status 0; without a display the program says why and ends
-with status 1.
+routing editor's "Add Full MADI 64" adds a stream, a source chip dragged with
+the mouse onto a slot square assigns it and a click on another square mutes
+that slot, Ctrl+S rewrites the file in the current format, the window shows
+more than a flat colour, Ctrl+Q ends the program with status 0; without a
+display the program says why and ends with status 1.
 
 usage: window_e2e.py <tarrow binary> <folder for the screenshot>
 """
@@ -65,7 +66,12 @@ def make_home(root):
         "version": "2.1",
         "author": "Test Engineer",
         "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}],
-        "sdi_channels": [],
+        "sdi_channels": [{
+            "id": "6f1d3c2a-8b4e-4f5a-9c7d-0e1f2a3b4c5d", "name": "SDI 1", "channel_number": 1,
+            "embedded_audio_count": 16,
+            "assignments": [{"name": "CH%d" % k, "assigned": None, "muted": False} for k in range(1, 17)],
+            "enabled": True,
+        }],
         "created_at": "2020-01-01T00:00:00+00:00",
         "modified_at": OLD_MODIFIED_AT,
     })
@@ -136,6 +142,10 @@ def press(env, window, combination):
 # Where the MADI view's "Add Full MADI 64" button sits in the window: below
 # the menu bar, the view switch, the column's heading and the kind selector.
 ADD_MADI_BUTTON = (90, 120)
+# The chip of MADI 1.01 L in the source column, and the first two slot
+# squares of the only video channel in the video column.
+MADI_CHIP = (70, 251)
+SLOT_SQUARES = [(640, 412), (727, 412)]
 
 
 def click(env, window, x, y):
@@ -143,6 +153,23 @@ def click(env, window, x, y):
     xdotool(env, "mousemove", "--window", window, str(x), str(y))
     time.sleep(0.3)
     xdotool(env, "mousedown", "1")
+    time.sleep(0.3)
+    xdotool(env, "mouseup", "1")
+    time.sleep(0.3)
+
+
+def drag(env, window, start, end):
+    """Press on start, move to end in steps as a hand does, rest, let go."""
+    xdotool(env, "mousemove", "--window", window, str(start[0]), str(start[1]))
+    time.sleep(0.3)
+    xdotool(env, "mousedown", "1")
+    time.sleep(0.3)
+    steps = 8
+    for k in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * k // steps
+        y = start[1] + (end[1] - start[1]) * k // steps
+        xdotool(env, "mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.1)
     time.sleep(0.3)
     xdotool(env, "mouseup", "1")
     time.sleep(0.3)
@@ -206,6 +233,8 @@ def check_window(binary, env, project, root, shot_dir):
         print("screenshot %s: %d colours" % (shot, colours), flush=True)
 
         click(env, window, *ADD_MADI_BUTTON)
+        drag(env, window, MADI_CHIP, SLOT_SQUARES[0])
+        click(env, window, *SLOT_SQUARES[1])
         press(env, window, "ctrl+s")
         wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
                  or program.poll() is not None, 30)
@@ -222,6 +251,13 @@ def check_window(binary, env, project, root, shot_dir):
             fail("the click did not add MADI stream 2 of 64 paired channels: %d added, first %r%s"
                  % (len(added), added[:1], show_output()))
         print("added: MADI stream 2, %d channels" % len(added), flush=True)
+        slots = (saved.get("sdi_channels") or [{}])[0].get("assignments", [])
+        presenter = {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}
+        if len(slots) != 16 or slots[0].get("assigned") != {"Madi": presenter} or slots[0].get("muted"):
+            fail("the dragged chip did not assign slot CH1: %r%s" % (slots[:1], show_output()))
+        if slots[1].get("assigned") is not None or slots[1].get("muted") is not True:
+            fail("the click did not mute slot CH2: %r%s" % (slots[1:2], show_output()))
+        print("slots: CH1 holds MADI 1.01 L, CH2 muted", flush=True)
         with open(project, encoding="utf-8") as f:
             if not f.read().startswith("{\n  \"name\": "):
                 fail("the saved file is not in the program's layout")
