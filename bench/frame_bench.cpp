@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/matrix_view.h"
 #include "gui/frame_harness.h"
 #include "large_facility.h"
 #include "model/uuid.h"
@@ -24,6 +25,37 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) h.frame();
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The matrix view of the large facility (5952 rows by 6599 columns),
+// scrolled to the middle, with the pointer resting on a cell.
+void BM_MatrixViewFrame(benchmark::State& state) {
+    testing::FrameHarness h;
+    load_large_facility(h.app);
+    h.app.matrix_view_enabled = true;
+    h.frame();
+    const MatrixLayout layout = matrix_layout(h.app.sdi_channels);
+    const float content_height = kMatrixRowHeight * static_cast<float>(h.app.matrix_cache.rows.size());
+    if (!h.scroll_to("matrix_body", ImVec2(layout.content_width / 2, content_height / 2))) {
+        state.SkipWithError("no matrix scroll area");
+        return;
+    }
+    ImGui::GetIO().MousePos = ImVec2(800, 450);
+    h.frame();
+    set_ui_recorder(nullptr);  // as in the window: nothing records what is drawn
+    for (auto _ : state) h.frame();
+    state.counters["rows"] = static_cast<double>(h.app.matrix_cache.rows.size());
+    state.counters["columns"] = static_cast<double>(layout.columns.size());
+}
+BENCHMARK(BM_MatrixViewFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The check that runs every frame of the matrix view before anything is
+// drawn: the key of what the row cache shows.
+void BM_MatrixCacheKey(benchmark::State& state) {
+    App app;
+    load_large_facility(app);
+    for (auto _ : state) benchmark::DoNotOptimize(matrix_cache_key(app));
+}
+BENCHMARK(BM_MatrixCacheKey)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The routing editor showing one source kind of the large facility, every
 // section open (as they start), scrolled to the middle of the column.

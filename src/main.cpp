@@ -18,6 +18,7 @@
 #include "app/close_requests.h"
 #include "app/fonts.h"
 #include "app/frame.h"
+#include "app/frame_waker.h"
 #include "app/key_queue.h"
 #include "app/startup.h"
 #include "app/textures.h"
@@ -184,9 +185,12 @@ int run() {
             status = fail("cannot initialise OpenGL 3 rendering");
         } else {
             tarrow::set_texture_uploader(upload_gl_texture);
+            // Workers (the PDF converters) wake the idle loop when they finish.
+            tarrow::set_frame_waker([] { glfwPostEmptyEvent(); });
             std::unique_ptr<tarrow::App> app = create_app(io);
             run_frames(window, *app);
             app.reset();
+            tarrow::set_frame_waker({});
             tarrow::set_texture_uploader({});
             ImGui_ImplOpenGL3_Shutdown();
         }

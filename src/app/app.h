@@ -18,6 +18,7 @@
 
 #include "app/channel.h"
 #include "app/textures.h"
+#include "exports/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
 
@@ -34,21 +35,32 @@ struct GroupNumberRequest {
     std::string input_text;  // the dialog's text box; starts as group_number in decimal
 };
 
-// One source to verify in the Buzz Out workflow.
-struct BuzzQueueEntry {
-    std::optional<AudioSource> source;
-    std::vector<std::string> destinations;
-    std::string notes;
-    bool resolved = false;
-    BuzzResult result = BuzzResult::Pending;
+// One slot that carries a Buzz Out source, as texts copied when the queue is
+// built.
+struct BuzzDestination {
+    std::string channel_name;
+    std::string slot_name;
+    std::string source_type_label;  // "SDI", "NDI", "ST 2110" or "ST 2022"
+    bool operator==(const BuzzDestination&) const = default;
 };
 
-// Row cache of the matrix view, rebuilt when the hash of the source lists changes.
+// One source to verify in the Buzz Out workflow.
+struct BuzzQueueEntry {
+    std::optional<AudioSource> source;  // as held by the first slot carrying it
+    std::vector<BuzzDestination> destinations;  // channel order, then slot order
+    std::string notes;  // typed for this source; reach the slots with a verdict
+    BuzzResult result = BuzzResult::Pending;
+    bool operator==(const BuzzQueueEntry&) const = default;
+};
+
+// Row cache of the matrix view: copies of the sources that are not ignored,
+// their labels and the slot captions, rebuilt when the key of what they show
+// (the source lists' content and the channels' slot counts) changes.
 struct MatrixViewCache {
     std::vector<AudioSource> rows;
     std::vector<std::pair<std::string, std::string>> row_labels;  // kind word, short label
-    std::vector<std::string> column_captions;
-    uint64_t hash = 0;
+    std::vector<std::string> column_captions;                     // "CH1", "CH2", ...
+    uint64_t sources_hash = 0;
 };
 
 // The About page's textures, loaded when the page is first drawn and kept
@@ -157,6 +169,9 @@ struct App : ConfigurationLists {
     std::string new_group_description_input;
     Rgb new_group_color{0x21, 0x96, 0xF3};
     MatrixViewCache matrix_cache;
+
+    // A PDF export whose converters are still running
+    std::optional<PdfExportJob> pdf_export;
 
     // Status message: set and cleared together
     std::optional<std::string> status_message;

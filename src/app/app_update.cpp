@@ -12,7 +12,9 @@
 #include "app/status_bar.h"
 #include "app/tool_windows.h"
 #include "app/update_check.h"
+#include "check/routing_check.h"
 #include "editor/video_group_windows.h"
+#include "exports/pdf_export.h"
 
 namespace tarrow {
 
@@ -33,6 +35,7 @@ void app_update(App& app, FrameContext& ctx) {
         start_update_check(app, false);
     }
     expire_status_message(app, ctx.now);
+    poll_pdf_export(app, ctx.now);
 
     ImGuiIO& io = ImGui::GetIO();
     KeyConsumer consumer;

@@ -4,6 +4,7 @@
 
 #include "app/icons.h"
 #include "app/widgets.h"
+#include "editor/matrix_view.h"
 #include "editor/routing_editor.h"
 
 namespace tarrow {
@@ -17,9 +18,6 @@ void view_switch_button(bool& matrix_view_enabled) {
         if (ui::button(icon_to_string(icon::dialpad) + " Matrix View")) matrix_view_enabled = true;
     }
 }
-
-// The matrix view draws here once it lands.
-void show_matrix_view(App&) {}
 
 void editor_scroll_contents(App& app) {
     // Keeps the editor's remembered widget states apart from the rest.

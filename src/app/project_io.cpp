@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/error_report.h"
 #include "app/settings.h"
+#include "check/buzz_queue.h"
 #include "model/json_reader.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
@@ -45,9 +46,11 @@ bool looks_like_current_format(std::string_view text) {
     return false;
 }
 
-// A read configuration takes the place of the open one. Moves only: this
-// cannot fail, so a load either fails before it or completes.
+// A read configuration takes the place of the open one, and the Buzz Out
+// queue and windows of the replaced one go. Moves only: this cannot fail, so
+// a load either fails before it or completes.
 void take_current_format(App& app, NewAudioConfiguration&& file, std::string&& modified_at) noexcept {
+    forget_buzz_out(app);
     move_configuration_lists(std::move(file), app);
     RoutingConfiguration& header = app.config_header;
     header.name = std::move(file.name);
@@ -59,6 +62,7 @@ void take_current_format(App& app, NewAudioConfiguration&& file, std::string&& m
 }
 
 void take_converted(App& app, ConvertedConfiguration&& converted) noexcept {
+    forget_buzz_out(app);
     app.config_header = std::move(converted.header);
     move_configuration_lists(std::move(converted), app);
 }

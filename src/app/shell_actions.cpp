@@ -8,7 +8,10 @@
 #include "app/project_io.h"
 #include "app/settings.h"
 #include "app/update_check.h"
+#include "check/buzz_queue.h"
+#include "check/routing_check.h"
 #include "exports/html_export.h"
+#include "exports/pdf_export.h"
 #include "model/legacy.h"
 
 namespace tarrow {
@@ -35,6 +38,7 @@ void create_new_configuration(App& app) {
     app.config_header.name = app.name_input;
     app.config_header.author = app.default_author;
     clear_configuration_lists(app);
+    forget_buzz_out(app);
     app.current_file.reset();
     app.modified = true;
     app.new_configuration_open = false;
@@ -95,11 +99,11 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
         case A::ExportJson: export_json_command(app); break;
         case A::ExportCsv: export_csv_command(app); break;
         case A::ExportExcel: export_excel_command(app); break;
-        case A::ExportPdf: export_pdf_command(app); break;
+        case A::ExportPdf: export_pdf(app); break;
         case A::ExportHtml: export_html_report(app); break;
         case A::Quit: quit_requested(app, ctx); break;
         case A::RoutingCheck: routing_check_command(app); break;
-        case A::BuzzOut: buzz_out_command(app); break;
+        case A::BuzzOut: build_buzz_queue(app); break;
         case A::About: open_about(app); break;
         case A::ToggleMatrixView: toggle_matrix_view(app); break;
         case A::ToggleTheme: toggle_theme(app); break;
@@ -161,6 +165,7 @@ void clear_recent_files(App& app) {
     app.config_header = new_configuration();
     app.config_header.author = app.default_author;
     clear_configuration_lists(app);
+    forget_buzz_out(app);
     app.modified = false;
     save_settings(app);
 }

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/commands.h"
 #include "app/icons.h"
 #include "app/path_text.h"
 #include "platform/utf8.h"
@@ -14,6 +13,7 @@
 #include "app/version.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
+#include "check/routing_check.h"
 
 namespace tarrow {
 
@@ -41,7 +41,7 @@ namespace {
 struct RightItem {
     std::string text;
     std::optional<ImVec4> color;  // theme text colour when none
-    bool clickable = false;
+    bool clickable = false;  // the routing summary: a click runs the check
     bool may_shorten = false;  // outside text (a file name)
 };
 
@@ -52,9 +52,11 @@ std::vector<RightItem> right_items(const App& app, bool routing_clean) {
         items.push_back({icon_to_string(icon::warning) + " Unsaved changes", dark_or_light(0xFFAA00, 0xB45A00)});
     else
         items.push_back({icon_to_string(icon::check_circle) + "Saved", dark_or_light(0x50C878, 0x007800)});
-    // The routing summary joins here, between the save state and the file,
-    // once the routing check is wired in; it re-runs the check on a click.
-    (void)routing_clean;
+    if (routing_clean)
+        items.push_back({icon_to_string(icon::check_circle) + " No Routing Issues!", dark_or_light(0x50C878, 0x007800),
+                         true});
+    else
+        items.push_back({icon_to_string(icon::warning) + " Routing Issues", dark_or_light(0xB48C00, 0xA07800), true});
     if (std::optional<std::string> file = file_item_text(app))
         items.push_back({std::move(*file), std::nullopt, false, app.current_file.has_value()});
     return items;
@@ -89,16 +91,19 @@ void fit_row(std::vector<std::string*> texts, float fixed_width, float row_width
         if (widths[k] > *cap) *texts[k] = ui::fit_text(*texts[k], *cap);
 }
 
-void status_indicators(const std::vector<RightItem>& items, float total) {
+void status_indicators(App& app, const std::vector<RightItem>& items, float total) {
     ImGui::SameLine();
     const float x = ImGui::GetWindowContentRegionMax().x - total;
     if (x > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(x);
     for (size_t k = items.size(); k-- > 0;) {
         const RightItem& item = items[k];
-        if (item.color)
+        if (item.clickable) {
+            if (ui::clickable_colored_label(*item.color, item.text)) routing_check_command(app);
+        } else if (item.color) {
             ui::colored_label(*item.color, item.text);
-        else
+        } else {
             ui::label(item.text);
+        }
         if (k > 0) ui::vertical_separator();
     }
 }
@@ -140,7 +145,7 @@ void status_bar(App& app, bool routing_clean) {
     }
     float right_width = separator_width * static_cast<float>(right.size() - 1);
     for (const RightItem& item : right) right_width += ui::text_width(item.text);
-    status_indicators(right, right_width);
+    status_indicators(app, right, right_width);
 }
 
 }  // namespace

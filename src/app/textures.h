@@ -34,9 +34,9 @@ struct ImageSize {
 // proportions (rounded to whole pixels).
 ImageSize fit_within(int width, int height, uint32_t box_width, uint32_t box_height);
 
-// The image scaled to the given size with a sharp interpolating filter
-// (Catmull-Rom), colour weighted by alpha so that transparent pixels leave
-// no fringe; an empty image when either image is empty.
+// The image scaled to the given size with a three-lobed Lanczos filter,
+// colour weighted by alpha so that transparent pixels leave no fringe and the
+// filter's overshoot clamped; an empty image when either image is empty.
 RgbaImage resize_image(const RgbaImage& image, ImageSize size);
 
 // Makes a texture of the image and returns its id; nullopt when it cannot.

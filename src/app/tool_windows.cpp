@@ -2,6 +2,8 @@
 
 #include "app/about_page.h"
 #include "app/update_window.h"
+#include "check/buzz_windows.h"
+#include "check/routing_check_window.h"
 
 namespace tarrow {
 
@@ -15,6 +17,10 @@ bool buzz_window_visible(const App& app) {
 // summary, Buzz Out completion, About, Third-Party Software Licenses, Check
 // for Updates.
 void show_tool_windows(App& app) {
+    show_routing_check_window(app);
+    show_buzz_out_window(app);
+    show_buzz_summary_window(app);
+    show_buzz_complete_window(app);
     if (app.about_state.about_open || app.about_state.third_party_licenses_open) {
         const AboutInfo about = build_about_info();
         show_about_window(app.about_state, about, about_images());

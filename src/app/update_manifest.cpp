@@ -34,8 +34,13 @@ Result<UpdatePackage> read_package(Object object, std::string_view where) {
         {"url", &package.url}, {"signature", &package.signature}, {"format", &package.format}};
     for (const auto& [key, target] : fields) {
         std::optional<std::string> text;
-        if (!optional_text(object, key, text) || !text)
-            return invalid("\"" + std::string(key) + "\"" + std::string(where) + " is missing or not a text");
+        if (!optional_text(object, key, text) || !text) {
+            // Appended piece by piece: a chain of + here trips a false
+            // -Wrestrict warning of GCC 12 at -O3.
+            std::string message = "\"";
+            message.append(key).append("\"").append(where).append(" is missing or not a text");
+            return invalid(message);
+        }
         *target = std::move(*text);
     }
     bool known = false;

@@ -305,6 +305,28 @@ std::string fit_text(std::string_view text, float max_width) {
     return std::string(s.data(), fits_until) + std::string(kEllipsis);
 }
 
+ImVec2 painted_text_size(ImFont* font, float size, std::string_view text) {
+    const std::string s = shown(text);
+    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
+}
+
+void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU32 color, std::string_view text) {
+    const std::string s = shown(text);
+    draw_list->AddText(font, size, pos, color, s.data(), s.data() + s.size());
+    if (!g_recorder) return;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
+    record(DrawnItem{.kind = DrawnKind::Painted, .text = std::string(text)}, pos,
+           ImVec2(pos.x + extent.x, pos.y + extent.y));
+    g_recorder->items.back().color = ImGui::ColorConvertU32ToFloat4(color);
+}
+
+void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding) {
+    draw_list->AddRectFilled(min, max, color, rounding);
+    if (!g_recorder) return;
+    record(DrawnItem{.kind = DrawnKind::Shape}, min, max);
+    g_recorder->items.back().fill = ImGui::ColorConvertU32ToFloat4(color);
+}
+
 }  // namespace ui
 
 }  // namespace tarrow

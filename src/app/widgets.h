@@ -14,7 +14,10 @@
 
 namespace tarrow {
 
-enum class DrawnKind { Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Image, Link };
+// Painted: a text painted at a position; Shape: a filled rectangle.
+enum class DrawnKind {
+    Label, Button, MenuItem, Menu, Tooltip, TextField, CheckBox, Combo, ComboEntry, Image, Link, Painted, Shape
+};
 
 struct DrawnItem {
     DrawnKind kind = DrawnKind::Label;
@@ -28,7 +31,7 @@ struct DrawnItem {
     bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
     ImVec4 color;  // text colour in effect
-    ImVec4 fill;   // filled buttons: the fill
+    ImVec4 fill;   // filled buttons and shapes: the fill
     bool enabled = true;
 };
 
@@ -106,6 +109,15 @@ float text_width(std::string_view text);
 // The text as label() draws it, cut at the end with an ellipsis so that it
 // takes at most `max_width`; unchanged when it fits. For display only.
 std::string fit_text(std::string_view text, float max_width);
+
+// Painting outside the layout, at a position of the caller's choosing, into
+// a draw list (clipped as the caller set it up). Texts are drawn as they are
+// (never a format), in the given font and size; they are recorded as Painted
+// items with their text colour, filled rectangles as Shape items with their
+// fill.
+ImVec2 painted_text_size(ImFont* font, float size, std::string_view text);
+void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU32 color, std::string_view text);
+void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding = 0.0f);
 
 }  // namespace ui
 

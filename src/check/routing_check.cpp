@@ -1,43 +1,15 @@
 #include "check/routing_check.h"
 
-#include <unordered_map>
-#include <unordered_set>
-
 #include "app/app.h"
 #include "app/icons.h"
-#include "model/configuration.h"
+#include "check/source_tables.h"
 #include "model/labels.h"
-#include "model/source_key.h"
-#include "model/sources.h"
 
 namespace tarrow {
 
 namespace {
 
-using KeySet = std::unordered_set<SourceKey, SourceKeyHash>;
-// Ignore flag of the first record of each numbers identity.
-using IgnoreLookup = std::unordered_map<SourceNumbers, bool, SourceNumbersHash>;
-
-KeySet assigned_keys(const App& app) {
-    KeySet keys;
-    for (const SdiChannel& channel : app.sdi_channels)
-        for (const SdiAssignment& slot : channel.assignments)
-            if (slot.assigned) keys.insert(source_key(*slot.assigned));
-    return keys;
-}
-
-IgnoreLookup ignore_lookup(const App& app) {
-    IgnoreLookup lookup;
-    for_each_source_list(app, [&](const auto& list) {
-        for (const auto& record : list) lookup.emplace(source_numbers(record), record.muted);
-    });
-    return lookup;
-}
-
-// The record's flag when a record has the copy's numbers, else the copy's own.
-bool copy_is_ignored(const IgnoreLookup& lookup, const AudioSource& copy) {
-    const auto found = lookup.find(source_numbers(copy));
-    if (found != lookup.end()) return found->second;
+bool copy_flag(const AudioSource& copy) {
     return std::visit([](const auto& c) { return c.muted; }, copy);
 }
 
@@ -55,24 +27,34 @@ std::string slot_position(const SdiChannel& channel, size_t n) {
     return channel.name + " CH" + std::to_string(n);
 }
 
+// 1 under each record key that some slot carries, once the slots are put in.
+SourceKeyMap carried_map(const App& app, SourceKeyPacker& packer) {
+    return SourceKeyMap(app, [&](const auto& record) { return packer.key(record); });
+}
+
 }  // namespace
 
 std::vector<std::string> run_routing_check(const App& app) {
     std::vector<std::string> issues;
+    SourceKeyPacker packer;
 
-    const KeySet assigned = assigned_keys(app);
+    SourceKeyMap carried = carried_map(app, packer);
+    for (const SdiChannel& channel : app.sdi_channels)
+        for (const SdiAssignment& slot : channel.assignments)
+            if (slot.assigned) carried.put(packer.key(*slot.assigned), 1);
+
     for_each_source_list(app, [&](const auto& list) {
         for (const auto& record : list) {
-            if (record.muted || assigned.contains(source_key(record))) continue;
+            if (record.muted || carried.get(packer.key(record))) continue;
             issues.push_back("🔍 " + labelled(AudioSource{record}) + " is available but unassigned");
         }
     });
 
-    const IgnoreLookup lookup = ignore_lookup(app);
+    IgnoreLookup ignore(app, packer);
     for (const SdiChannel& channel : app.sdi_channels) {
         for (size_t i = 0; i < channel.assignments.size(); ++i) {
             const SdiAssignment& slot = channel.assignments[i];
-            if (!slot.assigned || !copy_is_ignored(lookup, *slot.assigned)) continue;
+            if (!slot.assigned || !ignore.copy_is_ignored(*slot.assigned)) continue;
             issues.push_back(icon_to_string(icon::warning) + " " + slot_position(channel, i + 1) +
                              " is assigned to muted " + labelled(*slot.assigned));
         }
@@ -89,24 +71,50 @@ std::vector<std::string> run_routing_check(const App& app) {
 }
 
 bool routing_has_issues(const App& app) {
-    // Cheapest first: an empty unmuted slot needs no lookup at all.
-    for (const SdiChannel& channel : app.sdi_channels)
-        for (const SdiAssignment& slot : channel.assignments)
-            if (!slot.assigned && !slot.muted) return true;
+    // One walk over the slots: an empty unmuted slot answers at once;
+    // otherwise it gathers what the source walk needs.
+    SourceKeyPacker packer;
+    SourceKeyMap carried = carried_map(app, packer);
+    bool copy_marked_ignored = false;
+    for (const SdiChannel& channel : app.sdi_channels) {
+        for (const SdiAssignment& slot : channel.assignments) {
+            if (!slot.assigned) {
+                if (!slot.muted) return true;
+                continue;
+            }
+            carried.put(packer.key(*slot.assigned), 1);
+            copy_marked_ignored = copy_marked_ignored || copy_flag(*slot.assigned);
+        }
+    }
 
-    const KeySet assigned = assigned_keys(app);
+    bool record_ignored = false;
     bool unassigned = false;
     for_each_source_list(app, [&](const auto& list) {
-        for (const auto& record : list)
-            if (!unassigned && !record.muted && !assigned.contains(source_key(record))) unassigned = true;
+        for (const auto& record : list) {
+            if (unassigned) return;
+            if (record.muted)
+                record_ignored = true;
+            else if (!carried.get(packer.key(record)))
+                unassigned = true;
+        }
     });
     if (unassigned) return true;
 
-    const IgnoreLookup lookup = ignore_lookup(app);
+    // With no ignore flag set on any record or copy, no slot can carry an
+    // ignored source.
+    if (!record_ignored && !copy_marked_ignored) return false;
+    IgnoreLookup ignore(app, packer);
     for (const SdiChannel& channel : app.sdi_channels)
         for (const SdiAssignment& slot : channel.assignments)
-            if (slot.assigned && copy_is_ignored(lookup, *slot.assigned)) return true;
+            if (slot.assigned && ignore.copy_is_ignored(*slot.assigned)) return true;
     return false;
 }
+
+void routing_check_command(App& app) {
+    app.routing_check_issues = run_routing_check(app);
+    app.routing_check_open = true;
+}
+
+bool routing_summary_clean(const App& app) { return !routing_has_issues(app); }
 
 }  // namespace tarrow

@@ -18,4 +18,11 @@ std::vector<std::string> run_routing_check(const App& app);
 // (the status line asks this every frame).
 bool routing_has_issues(const App& app);
 
+// The Tools menu, Ctrl+Shift+R and the status line's routing item: a fresh
+// check into routing_check_issues, and the results window opens.
+void routing_check_command(App& app);
+
+// The routing summary of the status line: true when the check finds nothing.
+bool routing_summary_clean(const App& app);
+
 }  // namespace tarrow

@@ -16,20 +16,12 @@
 #include "editor/source_actions.h"
 #include "editor/source_builders.h"
 #include "editor/source_sections.h"
+#include "model/configuration.h"
 #include "model/labels.h"
 
 namespace tarrow {
 
 namespace {
-
-// The kind of a record type: its position in AudioSource.
-template <class Record, size_t I = 0>
-constexpr SourceKind kind_of() {
-    if constexpr (std::is_same_v<std::variant_alternative_t<I, AudioSource>, Record>)
-        return static_cast<SourceKind>(I);
-    else
-        return kind_of<Record, I + 1>();
-}
 
 // Start of the identifier texts of a kind's group sections
 // ("MADI_group_collapse_3"); AES has one section with an id of its own.
@@ -112,7 +104,7 @@ float chip_width(const std::vector<Record>& list) {
         second = std::max(second, second_number(c));
         if (const std::string* s = side_of(c)) side = std::max(side, s->size());
     }
-    constexpr SourceKind kind = kind_of<Record>();
+    constexpr SourceKind kind = source_kind_of<Record>();
     std::string widest = kind == SourceKind::Aes ? "A 1." : std::string(short_kind_word(kind)) + " ";
     widest.append(std::max<size_t>(kind == SourceKind::Aes ? 2 : 1, decimal_digits(first)), '8');
     if (kind != SourceKind::Aes) {
@@ -159,7 +151,7 @@ struct SectionActions {
 template <class Record>
 void group_action_row(std::vector<Record>& list, const SourceSection& s, SourceColumnRefs& refs,
                       SectionActions& actions) {
-    constexpr SourceKind kind = kind_of<Record>();
+    constexpr SourceKind kind = source_kind_of<Record>();
     if constexpr (kind == SourceKind::Embedded) {
         if (icon_button(icon::edit, "Rename group"))
             store_group_dialog_target(refs.dialog_storage, s.group, list[s.first_position].group_name);
@@ -195,7 +187,7 @@ void aes_action_row(std::vector<AesChannel>& list, const SourceSection& s, Sourc
 template <class Record>
 void source_row(std::vector<Record>& list, size_t position, ImVec2 pos, const Layout& layout, bool dark,
                 SourceColumnRefs& refs, SectionActions& actions) {
-    constexpr SourceKind kind = kind_of<Record>();
+    constexpr SourceKind kind = source_kind_of<Record>();
     Record& c = list[position];
     AudioSource numbers{std::in_place_type<Record>, c};
     std::get<Record>(numbers).description.clear();
@@ -305,7 +297,7 @@ void apply_section_actions(auto& list, const SectionActions& actions, bool& chan
 
 template <class Record>
 void grouped_sections(std::vector<Record>& list, SourceColumnRefs& refs) {
-    constexpr SourceKind kind = kind_of<Record>();
+    constexpr SourceKind kind = source_kind_of<Record>();
     const SourceSections sections = build_source_sections(list);
     const Layout layout = make_layout(list);
     const ImVec2 origin = ImGui::GetCursorScreenPos();

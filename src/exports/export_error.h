@@ -12,4 +12,7 @@ namespace tarrow {
 // HTML file:".
 void report_export_failure(std::string_view lead, std::string_view error, std::string_view closing = {});
 
+// The box alone, for failures whose standard-error line reads differently.
+void show_export_error(std::string_view lead, std::string_view error, std::string_view closing = {});
+
 }  // namespace tarrow

@@ -15,6 +15,10 @@ size_t decode_utf8(std::string_view text, size_t i, char32_t& cp);
 
 bool is_valid_utf8(std::string_view bytes);
 
+// The bytes as UTF-8 text: each byte that starts no well-formed sequence
+// becomes U+FFFD.
+std::string valid_utf8(std::string_view bytes);
+
 void append_utf8(std::string& out, char32_t cp);
 
 }  // namespace tarrow

@@ -6,12 +6,13 @@
 
 namespace tarrow {
 
-Status open_with_default_app(std::string_view target) {
+Status open_with_default_app(std::string_view target, std::chrono::milliseconds patience) {
     std::string argument(target);
     // A relative path beginning with '-' would read as an option.
     if (!argument.empty() && argument.front() == '-') argument = "./" + argument;
-    auto result = run_process({"xdg-open", argument});
+    auto result = launch_process({"xdg-open", argument}, patience);
     if (!result) return Error{result.error()};
+    if (result->still_running) return ok_status();
     if (result->exit_code != 0) {
         std::string message = "xdg-open failed with status " + std::to_string(result->exit_code);
         std::string detail = result->err;

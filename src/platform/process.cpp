@@ -12,6 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
+
+#include "platform/files.h"
 
 extern char** environ;
 
@@ -172,6 +175,92 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
         if (errno != EINTR) return system_error_text(errno);
     }
     output.exit_code = WIFEXITED(status) && !output.timed_out ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+namespace {
+
+// An unnamed file in the temporary folder that the child writes its standard
+// error to; -1 when none can be made (the error is then dropped).
+int unnamed_capture_file() {
+    const int fd = ::open(temp_directory().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    return fd >= 0 ? fd : -1;
+}
+
+std::string read_capture(int fd) {
+    std::string text;
+    if (fd < 0) return text;
+    char buffer[4096];
+    off_t offset = 0;
+    // Only the start matters for a message; what the started program adds
+    // later is never read.
+    while (text.size() < 64 * 1024) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        offset += n;
+    }
+    return text;
+}
+
+}  // namespace
+
+Result<LaunchOutput> launch_process(const std::vector<std::string>& argv, std::chrono::milliseconds patience) {
+    if (argv.empty()) return Error{"no program given"};
+    const auto program = find_program(argv[0]);
+    if (!program) return Error{"program not found: " + argv[0]};
+
+    const int capture = unnamed_capture_file();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (capture >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, capture, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        if (capture >= 0) ::close(capture);
+        return system_error_text(spawned);
+    }
+
+    LaunchOutput output;
+    const auto give_up = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            const int code = errno;
+            if (capture >= 0) ::close(capture);
+            return system_error_text(code);
+        }
+        if (std::chrono::steady_clock::now() >= give_up) {
+            output.still_running = true;
+            std::thread([pid] {
+                int ignored = 0;
+                while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+                }
+            }).detach();
+            if (capture >= 0) ::close(capture);
+            return output;
+        }
+        ::usleep(10'000);
+    }
+    output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output.err = read_capture(capture);
+    if (capture >= 0) ::close(capture);
     return output;
 }
 

@@ -39,4 +39,20 @@ std::optional<std::filesystem::path> find_program(std::string_view name);
 Result<ProcessOutput> run_process(const std::vector<std::string>& argv,
                                   std::optional<ProcessDeadline> deadline = std::nullopt);
 
+// Outcome of a program started to hand something over to another one (an
+// opener such as xdg-open).
+struct LaunchOutput {
+    // The program was still running when the patience ran out; it is left to
+    // run and reaped in the background. exit_code and err are then empty.
+    bool still_running = false;
+    int exit_code = -1;  // as in ProcessOutput
+    std::string err;     // its standard error (its standard output is dropped)
+};
+
+// Starts argv like run_process but waits only for the program itself, never
+// for what it starts: a browser that an opener starts inherits its output
+// and may run for hours, which must not hold the caller. Standard error goes
+// to an unnamed temporary file rather than a pipe, so nothing blocks on it.
+Result<LaunchOutput> launch_process(const std::vector<std::string>& argv, std::chrono::milliseconds patience);
+
 }  // namespace tarrow

@@ -75,7 +75,10 @@ protected:
     ScopedEnv tmpdir{"TMPDIR", tmp.path().string()};
     TestSigner signer;
     // The "installer": a script that leaves a mark when it runs.
-    std::string package = "#!/bin/sh\necho started > '" + (marker_dir / "started").string() + "'\n";
+    // The mark appears whole or not at all (written aside, then renamed), so
+    // the test never reads it half-written.
+    std::string package = "#!/bin/sh\necho started > '" + (marker_dir / "started.part").string() + "' && mv '" +
+                          (marker_dir / "started.part").string() + "' '" + (marker_dir / "started").string() + "'\n";
     UpdateConfig config;
 };
 

@@ -2,11 +2,15 @@
 """End-to-end run of the real program in a virtual X display.
 
 Start-up reopens the last project named by the settings, a click on the
-routing editor's "Add Full MADI 64" adds a stream, a source chip dragged with
-the mouse onto a slot square assigns it and a click on another square mutes
-that slot, Ctrl+S rewrites the file in the current format, the window shows
-more than a flat colour, Ctrl+Q ends the program with status 0; without a
-display the program says why and ends with status 1.
+routing editor's "Add Full MADI 64" adds a stream, Ctrl+S rewrites the file
+in the current format, the window shows more than a flat colour, a click on a
+cell of the matrix view (Ctrl+Shift+M) puts that row's source on that slot,
+which the next save writes, a source chip dragged with the mouse onto a slot
+square of the editor assigns it and a click on another square mutes that slot
+(the next save writes both), the status line's routing item opens the routing
+check results, a Buzz Out verdict reaches the project file, Ctrl+Q ends the
+program with status 0; without a display the program says why and ends with
+status 1.
 
 usage: window_e2e.py <tarrow binary> <folder for the screenshot>
 """
@@ -65,13 +69,24 @@ def make_home(root):
         "name": "E2E Studio",
         "version": "2.1",
         "author": "Test Engineer",
-        "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}],
+        # The presenter reaches no slot: a routing issue. The guest is on
+        # the one slot of Camera 1: a Buzz Out entry.
+        "madi_channels": [{"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"},
+                          {"major": 1, "minor": 2, "side": "L", "muted": False, "description": "Guest"}],
         "sdi_channels": [{
-            "id": "6f1d3c2a-8b4e-4f5a-9c7d-0e1f2a3b4c5d", "name": "SDI 1", "channel_number": 1,
-            "embedded_audio_count": 16,
-            "assignments": [{"name": "CH%d" % k, "assigned": None, "muted": False} for k in range(1, 17)],
-            "enabled": True,
-        }],
+            "id": "0a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9", "name": "Camera 1", "channel_number": 1,
+            "embedded_audio_count": 1,
+            "assignments": [{"name": "CH1",
+                             "assigned": {"Madi": {"major": 1, "minor": 2, "side": "L", "muted": False,
+                                                   "description": "Guest"}},
+                             "muted": False, "confirmed": False, "notes": "", "buzz_result": "Pending",
+                             "buzz_updated_at": ""}],
+            "enabled": True, "location": "", "source_type": "SDI", "group_id": None},
+            # Two empty slots for the drag and drop.
+            {"id": "6f1d3c2a-8b4e-4f5a-9c7d-0e1f2a3b4c5d", "name": "Camera 2", "channel_number": 2,
+             "embedded_audio_count": 2,
+             "assignments": [{"name": "CH%d" % k, "assigned": None, "muted": False} for k in (1, 2)],
+             "enabled": True}],
         "created_at": "2020-01-01T00:00:00+00:00",
         "modified_at": OLD_MODIFIED_AT,
     })
@@ -142,10 +157,6 @@ def press(env, window, combination):
 # Where the MADI view's "Add Full MADI 64" button sits in the window: below
 # the menu bar, the view switch, the column's heading and the kind selector.
 ADD_MADI_BUTTON = (90, 120)
-# The chip of MADI 1.01 L in the source column, and the first two slot
-# squares of the only video channel in the video column.
-MADI_CHIP = (70, 251)
-SLOT_SQUARES = [(640, 412), (727, 412)]
 
 
 def click(env, window, x, y):
@@ -156,6 +167,144 @@ def click(env, window, x, y):
     time.sleep(0.3)
     xdotool(env, "mouseup", "1")
     time.sleep(0.3)
+
+
+class Screenshot:
+    """The window's pixels, read through ImageMagick as raw RGB."""
+
+    def __init__(self, env, window, path):
+        subprocess.run(["import", "-window", window, path], env=env, check=True, timeout=60)
+        size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True,
+                              timeout=60).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True,
+                                  timeout=60).stdout
+
+    def find(self, colours, top=0):
+        """Pixels of any of the colours, from row `top` down, as (x, y)."""
+        wanted = {bytes(c) for c in colours}
+        found = []
+        for y in range(top, self.height):
+            row = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+            for x in range(self.width):
+                if row[x * 3:x * 3 + 3] in wanted:
+                    found.append((x, y))
+        return found
+
+
+def centre(points):
+    xs = sorted(p[0] for p in points)
+    ys = sorted(p[1] for p in points)
+    return xs[len(xs) // 2], ys[len(ys) // 2]
+
+
+# Colours the program draws with, dark and light looks.
+ROUTING_ISSUES_ITEM = [(0xB4, 0x8C, 0x00), (0xA0, 0x78, 0x00)]
+RESULTS_HEADING = [(255, 255, 0)]
+VERIFIED_BUTTON = [(80, 200, 120), (0, 120, 0)]
+
+
+def check_routing_item(env, window, shot_dir, show_output):
+    """The routing item of the status line reads "Routing Issues" in its
+    colour; a click on it opens the results window with its yellow heading."""
+    before = Screenshot(env, window, os.path.join(shot_dir, "status.png"))
+    if before.find(RESULTS_HEADING):
+        fail("yellow on screen before the routing check ran")
+    item = before.find(ROUTING_ISSUES_ITEM, top=before.height - 40)
+    if not item:
+        fail("no routing-issues item on the status line" + show_output())
+    click(env, window, *centre(item))
+    found = []
+
+    def results_shown():
+        found[:] = Screenshot(env, window, os.path.join(shot_dir, "routing.png")).find(RESULTS_HEADING)
+        return bool(found)
+
+    wait_for(results_shown, 30)
+    if not found:
+        fail("a click on the routing item did not open the routing check results" + show_output())
+    print("status line routing item opens the results", flush=True)
+
+
+def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
+    """Ctrl+Shift+B opens the Buzz Out window; "All Destinations Verified"
+    stores the verdict on the slot and auto-saves the project file."""
+    press(env, window, "ctrl+shift+b")
+    button = []
+
+    def button_shown():
+        points = Screenshot(env, window, os.path.join(shot_dir, "buzz.png")).find(VERIFIED_BUTTON)
+        # The button's fill is the widest stretch of its colour; the count
+        # labels in that colour are a few glyphs only.
+        rows = {}
+        for x, y in points:
+            rows.setdefault(y, []).append(x)
+        widest = max(rows.items(), key=lambda r: len(r[1]), default=(0, []))
+        if len(widest[1]) > 100:
+            button[:] = [(x, widest[0]) for x in widest[1]]
+        return bool(button)
+
+    wait_for(button_shown, 30)
+    if not button:
+        fail("no Buzz Out window with its verified button" + show_output())
+    click(env, window, *centre(button))
+
+    def slot():
+        channels = read_json(project).get("sdi_channels") or [{}]
+        return (channels[0].get("assignments") or [{}])[0]
+
+    wait_for(lambda: slot().get("buzz_result") == "Verified", 30)
+    if slot().get("buzz_result") != "Verified" or slot().get("confirmed") is not True:
+        fail("the verdict is not in the project file: %r%s" % (slot(), show_output()))
+    print("Buzz Out verdict auto-saved at " + slot().get("buzz_updated_at", ""), flush=True)
+
+
+CELL_EMPTY = [(60, 60, 60)]
+CELL_HOLDS_ROW = [(60, 160, 60)]
+
+
+def check_matrix_click(env, window, project, shot_dir, show_output):
+    """Ctrl+Shift+M shows the matrix view: the presenter's row, then the
+    guest's, whose cell on Camera 1's slot is green. A click on the
+    presenter's cell of that slot puts the presenter there, which the next
+    save writes; Ctrl+Shift+M goes back to the editor."""
+    press(env, window, "ctrl+shift+m")
+    # The pointer rests on the status line, so no hover band tints the cells.
+    xdotool(env, "mousemove", "--window", window, "800", "885")
+    presenter_cell = []
+
+    def cells_shown():
+        shot = Screenshot(env, window, os.path.join(shot_dir, "matrix.png"))
+        guest = shot.find(CELL_HOLDS_ROW)
+        if not guest:
+            return False
+        left, right = min(x for x, _ in guest), max(x for x, _ in guest)
+        top = min(y for _, y in guest)
+        presenter_cell[:] = [(x, y) for x, y in shot.find(CELL_EMPTY) if left <= x <= right and y < top]
+        return bool(presenter_cell)
+
+    wait_for(cells_shown, 30)
+    if not presenter_cell:
+        fail("no matrix view with the guest's green cell under the presenter's grey one" + show_output())
+    click(env, window, *centre(presenter_cell))
+    press(env, window, "ctrl+s")
+
+    def slot():
+        channels = read_json(project).get("sdi_channels") or [{}]
+        return (channels[0].get("assignments") or [{}])[0]
+
+    presenter = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
+    wait_for(lambda: slot().get("assigned") == presenter, 30)
+    if slot().get("assigned") != presenter or slot().get("muted") is not False:
+        fail("the clicked cell did not put the presenter on the slot: %r%s" % (slot(), show_output()))
+    print("matrix click: Camera 1 CH1 now carries the presenter", flush=True)
+    press(env, window, "ctrl+shift+m")
+
+
+# The presenter's chip in the source column, and the two slot squares of
+# Camera 2 in the video column.
+PRESENTER_CHIP = (70, 251)
+CAMERA_2_SQUARES = [(640, 649), (727, 649)]
 
 
 def drag(env, window, start, end):
@@ -173,6 +322,28 @@ def drag(env, window, start, end):
     time.sleep(0.3)
     xdotool(env, "mouseup", "1")
     time.sleep(0.3)
+
+
+def check_slot_drop(env, window, project, show_output):
+    """The presenter's chip dragged onto Camera 2's first square puts the
+    presenter there; a click on its second square mutes that slot; Ctrl+S
+    writes both."""
+    drag(env, window, PRESENTER_CHIP, CAMERA_2_SQUARES[0])
+    click(env, window, *CAMERA_2_SQUARES[1])
+    press(env, window, "ctrl+s")
+
+    def slots():
+        channels = read_json(project).get("sdi_channels") or []
+        return channels[1].get("assignments", []) if len(channels) > 1 else []
+
+    presenter = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
+    wait_for(lambda: len(slots()) == 2 and slots()[1].get("muted") is True, 30)
+    got = slots()
+    if len(got) != 2 or got[0].get("assigned") != presenter or got[0].get("muted") is not False:
+        fail("the dragged chip did not put the presenter on Camera 2 CH1: %r%s" % (got[:1], show_output()))
+    if got[1].get("assigned") is not None or got[1].get("muted") is not True:
+        fail("the click did not mute Camera 2 CH2: %r%s" % (got[1:], show_output()))
+    print("drag and drop: Camera 2 CH1 carries the presenter, CH2 muted", flush=True)
 
 
 def check_no_display(binary, env):
@@ -233,8 +404,6 @@ def check_window(binary, env, project, root, shot_dir):
         print("screenshot %s: %d colours" % (shot, colours), flush=True)
 
         click(env, window, *ADD_MADI_BUTTON)
-        drag(env, window, MADI_CHIP, SLOT_SQUARES[0])
-        click(env, window, *SLOT_SQUARES[1])
         press(env, window, "ctrl+s")
         wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
                  or program.poll() is not None, 30)
@@ -244,24 +413,23 @@ def check_window(binary, env, project, root, shot_dir):
         madi = saved.get("madi_channels", [])
         if saved.get("name") != "E2E Studio" or not madi or madi[0].get("description") != "Presenter":
             fail("the saved file lost the configuration: %r" % saved)
-        added = madi[1:]
+        added = madi[2:]
         expected = [{"major": 2, "minor": m, "side": side, "muted": False, "description": ""}
                     for m in range(1, 33) for side in ("L", "R")]
         if added != expected:
             fail("the click did not add MADI stream 2 of 64 paired channels: %d added, first %r%s"
                  % (len(added), added[:1], show_output()))
         print("added: MADI stream 2, %d channels" % len(added), flush=True)
-        slots = (saved.get("sdi_channels") or [{}])[0].get("assignments", [])
-        presenter = {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}
-        if len(slots) != 16 or slots[0].get("assigned") != {"Madi": presenter} or slots[0].get("muted"):
-            fail("the dragged chip did not assign slot CH1: %r%s" % (slots[:1], show_output()))
-        if slots[1].get("assigned") is not None or slots[1].get("muted") is not True:
-            fail("the click did not mute slot CH2: %r%s" % (slots[1:2], show_output()))
-        print("slots: CH1 holds MADI 1.01 L, CH2 muted", flush=True)
+
         with open(project, encoding="utf-8") as f:
             if not f.read().startswith("{\n  \"name\": "):
                 fail("the saved file is not in the program's layout")
         print("saved: modified_at " + saved["modified_at"], flush=True)
+
+        check_matrix_click(env, window, project, shot_dir, show_output)
+        check_slot_drop(env, window, project, show_output)
+        check_routing_item(env, window, shot_dir, show_output)
+        check_buzz_out_verdict(env, window, project, shot_dir, show_output)
 
         press(env, window, "ctrl+q")
         try:

@@ -19,6 +19,13 @@ bool in_window(const DrawnItem& item, std::string_view window) {
     return window.empty() || item.window.find(window) != std::string::npos;
 }
 
+// The first window (child windows too) whose name contains `name`.
+ImGuiWindow* window_named(ImGuiContext* context, std::string_view name) {
+    for (ImGuiWindow* w : context->Windows)
+        if (std::string_view(w->Name).find(name) != std::string_view::npos) return w;
+    return nullptr;
+}
+
 bool is_field(DrawnKind kind) {
     return kind == DrawnKind::TextField || kind == DrawnKind::CheckBox || kind == DrawnKind::Combo;
 }
@@ -283,13 +290,20 @@ bool FrameHarness::scroll_to(std::string_view window, float fraction) {
     // A window measures its content in the frame after the one that drew it.
     frame();
     frame();
-    for (ImGuiWindow* w : context_->Windows)
-        if (std::string_view(w->Name).find(window) != std::string_view::npos) {
-            ImGui::SetScrollY(w, w->ScrollMax.y * fraction);
-            frame();
-            return true;
-        }
-    return false;
+    ImGuiWindow* w = window_named(context_, window);
+    if (!w) return false;
+    ImGui::SetScrollY(w, w->ScrollMax.y * fraction);
+    frame();
+    return true;
+}
+
+bool FrameHarness::scroll_to(std::string_view window, ImVec2 offset) {
+    ImGuiWindow* w = window_named(context_, window);
+    if (!w) return false;
+    ImGui::SetScrollX(w, offset.x);
+    ImGui::SetScrollY(w, offset.y);
+    frame();
+    return true;
 }
 
 bool FrameHarness::click_menu(std::string_view menu, std::string_view item) {

@@ -102,6 +102,9 @@ public:
     // that fraction of its scroll range and runs the frames that takes; false
     // when there is none.
     bool scroll_to(std::string_view window, float fraction);
+    // The same to these offsets (content coordinates), in one frame; the
+    // window must have been drawn already.
+    bool scroll_to(std::string_view window, ImVec2 offset);
     // Opens a menu of the menu bar and clicks one of its items.
     bool click_menu(std::string_view menu, std::string_view item);
 

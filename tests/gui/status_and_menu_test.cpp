@@ -79,7 +79,9 @@ TEST(StatusLine, LongTextsAreShownShortenedAndTheRightEndStays) {
         EXPECT_NEAR(items.back()->max.x, right_end, 2.0f) << c.what;
         for (size_t k = 1; k < items.size(); ++k)
             EXPECT_GT(items[k]->min.x, items[k - 1]->max.x) << c.what << ": " << items[k]->text << " overlaps";
-        const DrawnItem* file = items[items.size() - 2];
+        // From the right: save state, routing summary, file.
+        EXPECT_EQ(items[items.size() - 2]->text, icon_to_string(icon::check_circle) + " No Routing Issues!") << c.what;
+        const DrawnItem* file = items[items.size() - 3];
         EXPECT_EQ(file->text.rfind("File: ", 0), 0u) << c.what;
         EXPECT_EQ(h.app.config_header.name, c.name) << "only the display is shortened";
 

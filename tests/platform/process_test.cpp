@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
@@ -126,6 +129,42 @@ TEST(OpenWithDefaultApp, RunsXdgOpenAndReportsItsFailure) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", "https://example.com/a b"}));
     EXPECT_EQ(calls[1], (std::vector<std::string>{"xdg-open", "./-report.html"}));
+}
+
+// Openers hand over to a viewer that inherits their output and may run for
+// hours: only the opener is waited for.
+TEST(OpenWithDefaultApp, WaitsForTheOpenerNeverForTheViewerItStarts) {
+    TempDir dir;
+    const ScopedEnv path("PATH", dir.path().string() + ":/usr/bin:/bin");
+    const auto viewer_pid = dir / "viewer.pid";
+    const auto opener_pid = dir / "opener.pid";
+    const auto install = [&](const std::string& body) {
+        testing::write_text(dir / "xdg-open", "#!/bin/sh\n" + body);
+        ::chmod((dir / "xdg-open").c_str(), 0755);
+    };
+    const auto kill_from = [](const std::filesystem::path& file) {
+        const std::string pid = testing::read_text(file);
+        if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);
+    };
+
+    // A viewer left running in the background with the opener's output.
+    install("sleep 60 & echo $! > '" + viewer_pid.string() + "'\necho handed over >&2\nexit 0\n");
+    EXPECT_TRUE(open_with_default_app("/tmp/report.html"));
+    ASSERT_FALSE(testing::read_text(viewer_pid).empty());
+    EXPECT_EQ(::kill(std::stoi(testing::read_text(viewer_pid)), 0), 0) << "the viewer is still running";
+    kill_from(viewer_pid);
+
+    // The opener's own failure still reads its standard error.
+    install("sleep 60 & echo $! > '" + viewer_pid.string() + "'\necho no handler >&2\nexit 4\n");
+    const Status failed = open_with_default_app("/tmp/report.html");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "xdg-open failed with status 4: no handler");
+    kill_from(viewer_pid);
+
+    // An opener that is itself still busy after its patience has handed over.
+    install("echo $$ > '" + opener_pid.string() + "'\nexec sleep 60\n");
+    EXPECT_TRUE(open_with_default_app("/tmp/report.html", std::chrono::milliseconds(200)));
+    kill_from(opener_pid);
 }
 
 TEST(OpenWithDefaultApp, MissingXdgOpenIsAnError) {

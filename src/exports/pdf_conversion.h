@@ -1,0 +1,53 @@
+#pragma once
+// HTML to PDF through external converters: wkhtmltopdf first, then the
+// Chromium-family browsers in headless mode, then the default browser for a
+// manual Print. Runs off the UI thread: it takes copies and touches no App.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarrow {
+
+// Each converter run may take this long before it is stopped.
+inline constexpr std::chrono::steady_clock::duration kConverterTimeLimit = std::chrono::minutes(2);
+
+struct PdfConversionRequest {
+    std::filesystem::path html_path;  // the report, an absolute path
+    std::filesystem::path target;     // the PDF to write
+    std::chrono::steady_clock::duration time_limit = kConverterTimeLimit;
+};
+
+enum class PdfConversionOutcome : uint8_t {
+    Converted,       // a converter wrote the PDF
+    OpenedForPrint,  // every converter failed; the report is open in the default browser
+    NotOpened,       // every converter failed and the browser could not be opened either
+};
+
+// The converters in the order they are tried. A candidate holding a path
+// separator names one file (tried only when it is an absolute path that
+// exists here: the Windows program folders never are); a bare name is looked
+// up on $PATH. The program folders come from $ProgramFiles and
+// $ProgramFiles(x86), read at each call.
+std::vector<std::string> wkhtmltopdf_candidates();
+std::vector<std::string> browser_candidates();
+
+// "file://" and the path, with '%', '#' and '?' encoded so that they stay
+// part of the path; blanks stay as they are.
+std::string browser_page_address(const std::filesystem::path& html_path);
+
+// The configuration name as part of a file name: characters that a file
+// name cannot hold on any system become '_', and the result is cut to at
+// most 100 bytes on a character boundary.
+std::string file_safe_name(std::string_view name);
+
+// Tries the converters until one exits successfully having written a PDF of
+// at least 501 bytes in its run (a file already at the target is removed
+// before each run: overwriting it was confirmed); failing that, opens the
+// report in the default browser. Progress and failures go to standard error.
+PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request);
+
+}  // namespace tarrow

@@ -1,0 +1,99 @@
+#include "exports/pdf_export.h"
+
+#include <iostream>
+#include <system_error>
+#include <thread>
+
+#include "app/frame_waker.h"
+#include "exports/html_report.h"
+#include "exports/legacy_pdf.h"
+#include "exports/report_buzz_status.h"
+#include "model/uuid.h"
+#include "platform/dialogs.h"
+#include "platform/file_ops.h"
+#include "platform/files.h"
+
+namespace tarrow {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void start_conversion(App& app, PdfConversionRequest request) {
+    auto [sender, receiver] = make_channel<PdfConversionOutcome>();
+    app.pdf_export = PdfExportJob{receiver, request.target, app.config_header.name, report_buzz_status(app).status};
+    set_status_message(app, kPdfConvertingText);
+    try {
+        // Copies, so that both stay whole should the thread not start.
+        std::thread([request, sender] {
+            sender.send(convert_html_to_pdf(request));
+            wake_frame();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: convert here, holding the frame meanwhile.
+        sender.send(convert_html_to_pdf(request));
+    }
+}
+
+void finish(App& app, const PdfExportJob& job, PdfConversionOutcome outcome, MonotonicInstant now) {
+    switch (outcome) {
+        case PdfConversionOutcome::Converted: break;
+        case PdfConversionOutcome::OpenedForPrint: set_status_message(app, kPdfOpenedForPrintText, now); break;
+        case PdfConversionOutcome::NotOpened:
+            write_legacy_pdf(job.configuration_name, job.buzz_status, job.target);
+            break;
+    }
+}
+
+}  // namespace
+
+Result<fs::path> write_report_temp_file(const fs::path& folder, std::string_view configuration_name,
+                                        std::string_view html) {
+    const fs::path path = folder / ("tarrow_report_" + file_safe_name(configuration_name) +
+                                    uuid_to_string(new_uuid_v4()) + ".html");
+    if (auto written = create_private_file(path, html); !written) return Error{written.error()};
+    return path;
+}
+
+void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_limit) {
+    if (app.pdf_export) return;
+    const auto target = pick_file_to_save({{"PDF files", {"pdf"}}, {"All files", {"*"}}}, std::nullopt,
+                                          app.config_header.name + "_routing.pdf");
+    if (!target) return;
+
+    auto html = build_html_report(app);
+    if (!html) {
+        std::cerr << "Failed to generate HTML report: " + html.error() + "\n" << std::flush;
+        export_legacy_pdf(app, *target);
+        return;
+    }
+    std::error_code ec;
+    const fs::path folder = fs::absolute(temp_directory(), ec);
+    auto temp = ec ? Result<fs::path>(Error{ec.message()}) : write_report_temp_file(folder, app.config_header.name, html.value());
+    if (!temp) {
+        std::cerr << "Failed to write temp HTML (falling back to legacy PDF): " + temp.error() + "\n" << std::flush;
+        export_legacy_pdf(app, *target);
+        return;
+    }
+    start_conversion(app, PdfConversionRequest{temp.value(), *target, converter_time_limit});
+}
+
+void poll_pdf_export(App& app, MonotonicInstant now) {
+    if (!app.pdf_export) return;
+    const std::optional<PdfConversionOutcome> outcome = app.pdf_export->outcome.try_recv();
+    if (!outcome) {
+        // Another message may have taken the line meanwhile; ours returns
+        // once that one has expired.
+        if (!app.status_message) set_status_message(app, kPdfConvertingText, now);
+        return;
+    }
+    PdfExportJob job = std::move(*app.pdf_export);
+    app.pdf_export.reset();
+    if (app.status_message == kPdfConvertingText) {
+        app.status_message.reset();
+        app.status_expires_at.reset();
+    }
+    finish(app, job, *outcome, now);
+}
+
+}  // namespace tarrow

@@ -1,0 +1,21 @@
+#pragma once
+// A PDF export whose converters run on a worker thread: what the App keeps
+// until the per-frame update picks up the outcome.
+
+#include <filesystem>
+#include <string>
+
+#include "app/channel.h"
+#include "exports/pdf_conversion.h"
+
+namespace tarrow {
+
+struct PdfExportJob {
+    Receiver<PdfConversionOutcome> outcome;
+    std::filesystem::path target;
+    // What the fallback writer needs, as it was when the export started.
+    std::string configuration_name;
+    std::string buzz_status;
+};
+
+}  // namespace tarrow

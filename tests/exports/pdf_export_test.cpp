@@ -1,0 +1,201 @@
+#include "exports/pdf_export.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "export_test_env.h"
+#include "app/shortcuts.h"
+#include "gui/frame_harness.h"
+#include "pdf_tools.h"
+
+namespace tarrow {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakePrograms;
+using testing::ScopedEnv;
+using testing::ScopedWorkingDir;
+using testing::TempDir;
+
+const std::string kWriteTarget =
+    "for a in \"$@\"; do last=\"$a\"; done\n/usr/bin/head -c 2000 /dev/zero > \"$last\"\n";
+
+// A wkhtmltopdf that writes its PDF once the file `gate` exists.
+std::string gated_converter(const fs::path& gate) {
+    return "while [ ! -e '" + gate.string() + "' ]; do /usr/bin/sleep 0.02; done\n" + kWriteTarget;
+}
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(dir)) out.push_back(entry.path());
+    return out;
+}
+
+// The PDF export as a user runs it: a fake zenity answers the save dialog,
+// the fake converters and opener are all of $PATH, the temporary folder and
+// the working folder (with the real status icons) are the test's.
+class PdfExport : public ::testing::Test {
+protected:
+    PdfExport() {
+        fakes_.install("zenity");
+        fakes_.answer(target_.string());
+        app_.config_header.name = "Studio B";
+    }
+
+    void converter(const std::string& name, const std::string& body) { testing::install_script(fakes_.dir(), name, body); }
+
+    // Polls as the frames do until the export has finished.
+    void finish_export() {
+        for (int k = 0; k < 3000 && app_.pdf_export; ++k) {
+            poll_pdf_export(app_, std::chrono::steady_clock::now());
+            if (app_.pdf_export) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(app_.pdf_export) << "the conversion did not end";
+    }
+
+    std::vector<std::vector<std::string>> calls_of(const std::string& program) const {
+        auto calls = fakes_.calls();
+        std::erase_if(calls, [&](const auto& call) { return call[0] != program; });
+        return calls;
+    }
+
+    TempDir dir_;
+    TempDir temp_;
+    FakePrograms fakes_{false};
+    // Set after every folder of the test's own is made.
+    ScopedEnv tmpdir_{"TMPDIR", temp_.path().string()};
+    ScopedWorkingDir cwd_{TARROW_SOURCE_DIR};
+    fs::path target_ = dir_ / "out.pdf";
+    App app_;
+};
+
+TEST_F(PdfExport, CancelWritesAndRunsNothing) {
+    fakes_.cancel();
+    converter("wkhtmltopdf", kWriteTarget);
+    export_pdf(app_);
+    EXPECT_FALSE(app_.pdf_export);
+    EXPECT_TRUE(files_in(temp_.path()).empty());
+    EXPECT_EQ(fakes_.calls().size(), 1u);
+}
+
+TEST_F(PdfExport, ConvertsOffTheFrameAndSaysSoOnTheStatusLine) {
+    const fs::path gate = dir_ / "gate";
+    converter("wkhtmltopdf", gated_converter(gate));
+    export_pdf(app_);
+    ASSERT_TRUE(app_.pdf_export);
+    EXPECT_EQ(app_.status_message, kPdfConvertingText);
+
+    // Still running: a second request neither asks again nor starts anew,
+    // and an expired message comes back.
+    export_pdf(app_);
+    app_.status_message.reset();
+    poll_pdf_export(app_, std::chrono::steady_clock::now());
+    EXPECT_TRUE(app_.pdf_export);
+    EXPECT_EQ(app_.status_message, kPdfConvertingText);
+
+    testing::write_text(gate, "");
+    finish_export();
+    EXPECT_EQ(fs::file_size(target_), 2000u);
+    EXPECT_FALSE(app_.status_message) << "success is silent";
+
+    const auto dialogs = calls_of("zenity");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], (std::vector<std::string>{"zenity", "--file-selection", "--save", "--confirm-overwrite",
+                                                    "--file-filter=PDF files | *.pdf", "--file-filter=All files | *",
+                                                    "--filename=Studio B_routing.pdf"}));
+
+    // The temporary report stays, private to its owner.
+    const auto temps = files_in(temp_.path());
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(std::regex_match(temps[0].filename().string(),
+                                 std::regex("tarrow_report_Studio B[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                                            "[0-9a-f]{12}\\.html")))
+        << temps[0];
+    EXPECT_EQ(testing::read_text(temps[0]).rfind("<!DOCTYPE html>", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(temps[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(calls_of("wkhtmltopdf")[0][4], temps[0].string());
+}
+
+TEST_F(PdfExport, EveryExportHasItsOwnTemporaryFileInTheTemporaryFolder) {
+    app_.config_header.name = "../a/b:c";
+    converter("wkhtmltopdf", kWriteTarget);
+    for (int k = 0; k < 2; ++k) {
+        export_pdf(app_);
+        finish_export();
+    }
+    const auto temps = files_in(temp_.path());
+    ASSERT_EQ(temps.size(), 2u);
+    for (const fs::path& temp : temps) EXPECT_EQ(temp.filename().string().rfind("tarrow_report_.._a_b_c", 0), 0u);
+}
+
+TEST_F(PdfExport, WhenNoConverterWorksTheReportOpensForPrinting) {
+    testing::install_script(fakes_.dir(), "xdg-open", "exit 0");
+    export_pdf(app_);
+    finish_export();
+    EXPECT_EQ(app_.status_message, kPdfOpenedForPrintText);
+    EXPECT_FALSE(fs::exists(target_));
+}
+
+TEST_F(PdfExport, FallbackPdfWhenTheBrowserCannotBeOpened) {
+    testing::install_script(fakes_.dir(), "xdg-open", "exit 3");
+    ::testing::internal::CaptureStderr();
+    export_pdf(app_);
+    finish_export();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Also failed to open HTML in browser: xdg-open failed with status 3\n"), std::string::npos);
+    const std::string info = testing::pdf_info(target_);
+    EXPECT_NE(info.find("Title:           Varno | Tarrow \u2013 Studio B\n"), std::string::npos) << info;
+    EXPECT_FALSE(app_.status_message);
+}
+
+TEST_F(PdfExport, FallbackPdfWhenTheTemporaryFileCannotBeWritten) {
+    ScopedEnv missing("TMPDIR", (dir_ / "no such folder").string());
+    converter("wkhtmltopdf", kWriteTarget);
+    ::testing::internal::CaptureStderr();
+    export_pdf(app_);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Failed to write temp HTML (falling back to legacy PDF): No such file or directory\n");
+    EXPECT_FALSE(app_.pdf_export);
+    EXPECT_TRUE(calls_of("wkhtmltopdf").empty());
+    EXPECT_NE(testing::pdf_info(target_).find("Pages:           1\n"), std::string::npos);
+}
+
+TEST(PdfExportFrames, TheWindowKeepsDrawingWhileTheConverterRuns) {
+    testing::FrameHarness h;
+    TempDir temp;
+    ScopedEnv tmpdir("TMPDIR", temp.path().string());
+    ScopedEnv path("PATH", h.sandbox().fakes().dir().string());
+    const fs::path target = h.sandbox().root() / "out.pdf";
+    const fs::path gate = h.sandbox().root() / "gate";
+    testing::install_script(h.sandbox().fakes().dir(), "wkhtmltopdf", gated_converter(gate));
+    h.sandbox().fakes().answer(target.string());
+    const auto status_line_says = [&](std::string_view text) {
+        return std::any_of(h.drawn().begin(), h.drawn().end(), [&](const auto& item) {
+            return item.window == "##bottom_panel" && item.text.ends_with(text);
+        });
+    };
+
+    h.press(key::P, testing::kCtrlShift);
+    for (int k = 0; k < 5; ++k) h.frame();
+    EXPECT_TRUE(status_line_says(kPdfConvertingText));
+
+    testing::write_text(gate, "");
+    for (int k = 0; k < 3000 && h.app.pdf_export; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h.frame();
+    }
+    h.frame();
+    EXPECT_FALSE(h.app.pdf_export);
+    EXPECT_FALSE(status_line_says(kPdfConvertingText));
+    EXPECT_EQ(fs::file_size(target), 2000u);
+}
+
+}  // namespace
+}  // namespace tarrow
