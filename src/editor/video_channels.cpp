@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "editor/number_text.h"
 #include "model/uuid.h"
 #include "model/video.h"
 
@@ -23,7 +24,7 @@ void add_video_channel(std::vector<SdiChannel>& channels, VideoSourceType type) 
     const auto number = static_cast<uint32_t>(channels.size() + 1);
     SdiChannel channel = new_sdi_channel(number, new_channel_slot_count(channels));
     channel.source_type = type;
-    channel.name = std::string(shown_name(type)) + " " + std::to_string(number);
+    channel.name = number_text(std::string(shown_name(type)) + " ", number);
     channels.push_back(std::move(channel));
 }
 
@@ -42,7 +43,7 @@ std::string channel_count_text(const std::vector<SdiChannel>& channels) {
         if (n == 0) continue;
         text += ' ';
         text += shown_name(type);
-        text += " (" + std::to_string(n) + ")";
+        text += number_text(" (", n, ")");
     }
     return text;
 }

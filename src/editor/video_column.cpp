@@ -13,6 +13,7 @@
 #include "app/widgets.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_widgets.h"
+#include "editor/number_text.h"
 #include "editor/slot_events.h"
 #include "editor/video_channels.h"
 #include "editor/video_group_windows.h"
@@ -153,7 +154,7 @@ void same_line_label(std::string_view text) {
 // --- Slot squares -----------------------------------------------------------
 
 std::string slot_tooltip(const SdiChannel& channel, size_t slot_index, const SdiAssignment& slot) {
-    std::string text = channel.name + " CH" + std::to_string(slot_index + 1);
+    std::string text = channel.name + number_text(" CH", slot_index + 1);
     if (slot.assigned)
         text += "\nAssigned: " + audio_source_short_label(*slot.assigned) + "\nClick to change";
     else if (slot.muted)
@@ -182,7 +183,7 @@ void embedded_slot_label(ColumnFrame& frame, size_t slot_index, const ImVec4& co
         draw->AddRectFilled(ImVec2(min.x, y), ImVec2(min.x + rule_w, y + 1), rule_color);
         y += 1 + kGap;
     };
-    text(f.bold, 14, "CH" + std::to_string(slot_index + 1));
+    text(f.bold, 14, number_text("CH", slot_index + 1));
     rule();
     if (!slot.assigned) {
         rule();
@@ -311,9 +312,10 @@ void video_location_input(ColumnFrame& frame, SdiChannel& channel) {
     ImGui::AlignTextToFramePadding();
     ui::label("Location:");
     ImGui::SameLine();
-    if (ui::text_field(with_uuid("location_", channel.id), channel.location,
-                       "Router output, IP address, NDI source, etc.", 250))
-        frame.refs.changed = true;
+    // 250 wide, or as wide as its hint needs, so that the hint is never cut.
+    constexpr std::string_view kHint = "Router output, IP address, NDI source, etc.";
+    const float width = std::max(250.0f, ui::text_width(kHint) + ImGui::GetStyle().FramePadding.x * 2);
+    if (ui::text_field(with_uuid("location_", channel.id), channel.location, kHint, width)) frame.refs.changed = true;
 }
 
 void video_group_choices(std::optional<Uuid>& group_id, const std::vector<VideoSourceGroup>& groups, bool& changed) {

@@ -9,6 +9,7 @@
 #include "app/fonts.h"
 #include "app/icons.h"
 #include "app/widgets.h"
+#include "editor/number_text.h"
 #include "editor/video_groups.h"
 #include "exports/report_common.h"
 #include "model/uuid.h"
@@ -168,7 +169,7 @@ void edit_group_actions(const VideoSourceGroup& group, size_t position, const st
                         std::optional<Uuid>& reorder_group_id, bool& reorder_channels_open, EditOutcome& outcome) {
     const auto members = std::count_if(channels.begin(), channels.end(),
                                        [&](const SdiChannel& c) { return c.group_id == group.id; });
-    field_label("Channels: " + std::to_string(members));
+    field_label(number_text("Channels: ", static_cast<uint64_t>(members)));
     if (ui::button(glyph(icon::sort) + " Reorder Channels")) {
         reorder_group_id = group.id;
         reorder_channels_open = true;
@@ -255,7 +256,7 @@ void reorder_channel_row(const SdiChannel& channel, size_t k, size_t n, ReorderO
     ImGui::SameLine();
     ui::label(std::string(shown_name(channel.source_type)) + " - " + channel.name);
     ImGui::SameLine();
-    ui::label("(Ch " + std::to_string(k + 1) + " in group)");
+    ui::label(number_text("(Ch ", k + 1, " in group)"));
     ImGui::PopID();
 }
 
@@ -291,7 +292,7 @@ void video_groups_header(bool& add_group_open, bool& edit_groups_open, const std
     ImGui::SameLine();
     if (ui::button(glyph(icon::edit) + " Edit Groups")) edit_groups_open = true;
     ImGui::SameLine();
-    ui::label("(" + std::to_string(groups.size()) + " groups)");
+    ui::label(number_text("(", groups.size(), " groups)"));
 }
 
 void video_group_header_row(bool& collapsed, std::set<Uuid>& collapsed_video_groups, const VideoSourceGroup& group,
@@ -309,7 +310,7 @@ void video_group_header_row(bool& collapsed, std::set<Uuid>& collapsed_video_gro
     ImGui::SameLine();
     ui::label_in_font(fonts().bold, group.name);
     ImGui::SameLine();
-    ui::label("(" + std::to_string(member_count) + " channels)");
+    ui::label(number_text("(", member_count, " channels)"));
     if (!group.description.empty()) {
         ImGui::SameLine();
         ui::label_in_font(fonts().italic, group.description);

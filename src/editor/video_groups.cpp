@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "editor/number_text.h"
 #include "model/uuid.h"
 
 namespace tarrow {
@@ -10,7 +11,7 @@ void create_video_group(std::vector<VideoSourceGroup>& groups, std::string& name
                         std::string& description_input, Rgb& new_group_color) {
     VideoSourceGroup group;
     group.id = new_uuid_v4();
-    group.name = name_input.empty() ? "Group " + std::to_string(groups.size() + 1) : name_input;
+    group.name = name_input.empty() ? number_text("Group ", groups.size() + 1) : name_input;
     group.description = description_input;
     group.color = new_group_color;
     groups.push_back(std::move(group));
