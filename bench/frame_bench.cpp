@@ -1,9 +1,12 @@
 // Headless frames of the whole per-frame update with a large facility open.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "editor/matrix_view.h"
 #include "gui/frame_harness.h"
 #include "large_facility.h"
+#include "model/uuid.h"
 
 namespace tarrow {
 namespace {
@@ -66,6 +69,28 @@ void BM_EditorFrame(benchmark::State& state) {
 BENCHMARK(BM_EditorFrame)
     ->ArgName("source_view")
     ->DenseRange(0, 5)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The routing editor with the large facility's 200 video channels of 32
+// slots, every channel and source section open (as they start), the video
+// column scrolled to the middle; the channels in no group, or spread over
+// ten groups.
+void BM_VideoColumnFrame(benchmark::State& state) {
+    testing::FrameHarness h;
+    load_large_facility(h.app);
+    if (state.range(0) != 0) {
+        for (int g = 1; g <= 10; ++g) h.app.video_groups.push_back({new_uuid_v4(), "Group " + std::to_string(g), "", {}});
+        for (size_t i = 0; i < h.app.sdi_channels.size(); ++i)
+            h.app.sdi_channels[i].group_id = h.app.video_groups[i % 10].id;
+    }
+    h.scroll_to("##video_column_scroll", 0.5f);
+    for (auto _ : state) h.frame();
+}
+BENCHMARK(BM_VideoColumnFrame)
+    ->ArgName("grouped")
+    ->DenseRange(0, 1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -13,6 +13,7 @@
 #include "app/tool_windows.h"
 #include "app/update_check.h"
 #include "check/routing_check.h"
+#include "editor/video_group_windows.h"
 #include "exports/pdf_export.h"
 
 namespace tarrow {

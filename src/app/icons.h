@@ -30,6 +30,12 @@ inline constexpr char32_t tag = 0xE9EF;
 inline constexpr char32_t block = 0xE14B;
 inline constexpr char32_t visibility = 0xE8F4;
 inline constexpr char32_t delete_bin = 0xE872;  // the font's "delete"
+inline constexpr char32_t videocam = 0xE04B;
+inline constexpr char32_t check = 0xE5CA;
+inline constexpr char32_t sort = 0xE164;
+inline constexpr char32_t palette = 0xE40A;
+inline constexpr char32_t arrow_upward = 0xE5D8;
+inline constexpr char32_t arrow_downward = 0xE5DB;
 }  // namespace icon
 
 // The UTF-8 form of one code point.

@@ -29,8 +29,4 @@ void show_tool_windows(App& app) {
     show_update_window(app);
 }
 
-// Add Video Source Group, Edit Video Source Groups, Reorder Channels, in this
-// order, once the group editing lands.
-bool show_video_group_windows(App&) { return false; }
-
 }  // namespace tarrow

@@ -1,6 +1,6 @@
 #pragma once
 // The floating tool windows (routing check results, Buzz Out, About, update
-// check) and the video source group windows, drawn while their flags are set.
+// check), drawn while their flags are set.
 
 #include "app/app.h"
 
@@ -10,8 +10,5 @@ namespace tarrow {
 bool buzz_window_visible(const App& app);
 
 void show_tool_windows(App& app);
-
-// Returns whether the group windows changed the configuration.
-bool show_video_group_windows(App& app);
 
 }  // namespace tarrow

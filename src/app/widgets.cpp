@@ -67,6 +67,17 @@ void label(std::string_view text) {
     record_last_item(DrawnKind::Label, text);
 }
 
+void text_at(ImFont* font, float size, ImVec2 pos, const ImVec4& color, std::string_view text) {
+    const std::string s = shown(text);
+    if (!font) font = ImGui::GetFont();
+    ImGui::GetWindowDrawList()->AddText(font, size, pos, ImGui::GetColorU32(color), s.data(), s.data() + s.size());
+    if (!g_recorder) return;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
+    DrawnItem item{.kind = DrawnKind::Label, .text = std::string(text)};
+    record(std::move(item), pos, ImVec2(pos.x + extent.x, pos.y + extent.y));
+    g_recorder->items.back().color = color;
+}
+
 void wrapped_label(std::string_view text) {
     ImGui::PushTextWrapPos(0.0f);
     label(text);

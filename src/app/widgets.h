@@ -54,6 +54,9 @@ bool clickable_colored_label(const ImVec4& color, std::string_view text);
 void wrapped_label(std::string_view text);
 // Text in another font (heading, small); the font is pushed around it.
 void label_in_font(ImFont* font, std::string_view text);
+// Text at `pos` in `font` drawn at `size` points, taking no room in the
+// layout: the inside of an area the caller draws itself.
+void text_at(ImFont* font, float size, ImVec2 pos, const ImVec4& color, std::string_view text);
 // Hover text for the last item.
 void hover_text(std::string_view text);
 

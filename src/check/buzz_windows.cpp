@@ -112,7 +112,11 @@ void buzz_current_source_label(const AudioSource& source) {
     ImGui::SameLine();
     ui::label(audio_source_short_label(source));
     ImGui::SameLine();
-    ui::label("(" + audio_source_label(source) + ")");
+    // Built by appending: "(" + std::string + ")" trips a false -Wrestrict
+    // warning of GCC 12 at -O3.
+    std::string long_label = "(";
+    long_label.append(audio_source_label(source)).append(")");
+    ui::label(long_label);
 }
 
 void buzz_destination_row(size_t k, const BuzzDestination& destination) {
@@ -235,7 +239,8 @@ void buzz_summary_buttons(App& app, const BuzzCounts& counts) {
     }
     if (counts.remaining() != 0) {
         ImGui::SameLine();
-        if (ui::button(glyph_and(icon::refresh, " Restart Failed/Pending (" + std::to_string(counts.remaining()) + ")")))
+        if (ui::button(
+                glyph_and(icon::refresh, " Restart Failed/Pending (" + std::to_string(counts.remaining()) + ")")))
             restart_failed_and_pending(app);
     }
     ImGui::SameLine();
@@ -285,15 +290,18 @@ void buzz_window_body(App& app, size_t position, const BuzzQueueEntry& entry) {
     check_ui::heading("Current Audio Source:");
     if (entry.source) buzz_current_source_label(*entry.source);
     ImGui::Separator();
-    ui::label(glyph_and(icon::volume_up, " Blast tone down this source and verify it appears on ALL the following embeds:"));
+    ui::label(
+        glyph_and(icon::volume_up, " Blast tone down this source and verify it appears on ALL the following embeds:"));
     check_ui::vertical_space(5.0f);
     check_ui::heading("Expected Video Source Destinations:");
     buzz_destination_list(entry.destinations);
     ImGui::Separator();
-    ui::label(glyph_and(icon::volume_up, " Check that tone is present on ALL destinations above before marking as verified."));
+    ui::label(glyph_and(icon::volume_up,
+                        " Check that tone is present on ALL destinations above before marking as verified."));
     check_ui::vertical_space(5.0f);
     ImGui::Separator();
-    ui::label(glyph_and(icon::volume_up, " Listen to the audio on this video output and verify it matches the expected source:"));
+    ui::label(glyph_and(icon::volume_up,
+                        " Listen to the audio on this video output and verify it matches the expected source:"));
     check_ui::vertical_space(5.0f);
     buzz_notes_and_result(app, entry.result);
     ImGui::Separator();

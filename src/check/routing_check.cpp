@@ -23,9 +23,7 @@ std::string labelled(const AudioSource& source) {
     return out;
 }
 
-std::string slot_position(const SdiChannel& channel, size_t n) {
-    return channel.name + " CH" + std::to_string(n);
-}
+std::string slot_position(const SdiChannel& channel, size_t n) { return channel.name + " CH" + std::to_string(n); }
 
 // 1 under each record key that some slot carries, once the slots are put in.
 SourceKeyMap carried_map(const App& app, SourceKeyPacker& packer) {

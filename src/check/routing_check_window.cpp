@@ -26,7 +26,8 @@ void routing_check_window_body(App& app) {
         check_ui::scrolled_rows("##routing_issues", issues.size(), 300.0f, 0.0f,
                                 [&](size_t i) { ui::label(issues[i]); });
     } else {
-        ui::colored_label(dark_or_light(0x50C878, 0x007800), icon_to_string(icon::check_circle) + " No Routing Issues!");
+        ui::colored_label(dark_or_light(0x50C878, 0x007800),
+                          icon_to_string(icon::check_circle) + " No Routing Issues!");
         ui::label("All available audio sources (MADI, Dante, Waves, Milan, AES, Embedded) are validly assigned.");
     }
     ImGui::Separator();

@@ -23,7 +23,9 @@ namespace tarrow {
 
 // Sixteen bytes, passed in registers.
 struct PackedSourceKey {
-    uint32_t kind_side = 0;   // kind (3 bits), side code: 0 "", 1 "L", 2 "R", then other sides
+    // Kind (3 bits) and side code: 0 "", 1 "L", 2 "R", then other sides (room
+    // for 2^29 of them, more than one configuration can hold in memory).
+    uint32_t kind_side = 0;
     uint32_t group_size = 0;  // embedded numbers identity only
     uint32_t first = 0;       // major, pair or group
     uint32_t second = 0;      // minor or index; 0 for AES
@@ -164,21 +166,6 @@ private:
         uint64_t group_size_extent = 0, first_extent = 0, second_extent = 0;
         size_t offset = 0;
     };
-    static void widen(Box& box, PackedSourceKey key) {
-        ++box.keys;
-        if (!box.any) {
-            box.any = true;
-            box.side = {key.side(), key.side()};
-            box.group_size = {key.group_size, key.group_size};
-            box.first = {key.first, key.first};
-            box.second = {key.second, key.second};
-            return;
-        }
-        box.side.widen(key.side());
-        box.group_size.widen(key.group_size);
-        box.first.widen(key.first);
-        box.second.widen(key.second);
-    }
     void lay_out();
     uint8_t* cell_for(PackedSourceKey key) {
         const Box& box = boxes_[static_cast<size_t>(key.kind())];
@@ -209,13 +196,27 @@ private:
 
 template <class KeyOf>
 SourceKeyMap::SourceKeyMap(const App& app, KeyOf&& key_of) {
-    // Each list holds one kind: widen a local box, kept in registers.
+    // Each list holds one kind; its span is gathered in local variables, which
+    // stay in registers.
     for_each_source_list(app, [&](const auto& list) {
         if (list.empty()) return;
-        Box& kind_box = boxes_[static_cast<size_t>(key_of(list.front()).kind())];
-        Box box = kind_box;
-        for (const auto& record : list) widen(box, key_of(record));
-        kind_box = box;
+        const PackedSourceKey front = key_of(list.front());
+        Range side{front.side(), front.side()}, group_size{front.group_size, front.group_size},
+            first{front.first, front.first}, second{front.second, front.second};
+        for (const auto& record : list) {
+            const PackedSourceKey key = key_of(record);
+            side.widen(key.side());
+            group_size.widen(key.group_size);
+            first.widen(key.first);
+            second.widen(key.second);
+        }
+        Box& box = boxes_[static_cast<size_t>(front.kind())];
+        box.any = true;
+        box.keys = list.size();
+        box.side = side;
+        box.group_size = group_size;
+        box.first = first;
+        box.second = second;
     });
     lay_out();
 }

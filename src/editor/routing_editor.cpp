@@ -39,9 +39,8 @@ bool routing_editor_root(std::vector<SdiChannel>& sdi_channels, std::vector<Madi
     ImGui::EndChild();
     ImGui::SameLine();
     if (ImGui::BeginChild("##video_column", ImVec2(0, available.y)))
-        video_column_scroll(sdi_channels, changed, add_group_open, edit_groups_open, video_groups,
-                            collapsed_video_groups, reorder_group_id, reorder_channels_open, madi_channels,
-                            dante_channels, waves_channels, milan_channels, aes_channels, embedded_channels);
+        video_column_scroll({sdi_channels, changed, add_group_open, edit_groups_open, video_groups,
+                             collapsed_video_groups, reorder_group_id, reorder_channels_open, lists});
     ImGui::EndChild();
 
     if (change_group_number_dialog(group_number_request, lists, sdi_channels)) changed = true;

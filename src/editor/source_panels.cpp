@@ -11,6 +11,7 @@
 #include "app/visuals.h"
 #include "app/widgets.h"
 #include "editor/drag_payload.h"
+#include "editor/editor_widgets.h"
 #include "editor/group_dialogs_logic.h"
 #include "editor/source_actions.h"
 #include "editor/source_builders.h"
@@ -130,22 +131,6 @@ Layout make_layout(const std::vector<Record>& list) {
     l.delete_w = std::max(ui::text_width("Delete"),
                           ui::text_width(icon_to_string(icon::delete_bin)) + style.FramePadding.x * 2);
     return l;
-}
-
-bool icon_button(char32_t glyph, const char* hover) {
-    const bool clicked = ui::button(icon_to_string(glyph));
-    ui::hover_text(hover);
-    return clicked;
-}
-
-// The header toggle of a section: the flag flips and is stored at once.
-void collapsible_header_toggle(bool& open, ImGuiID flag_id, std::string_view header_text) {
-    if (ui::button(icon_to_string(open ? icon::expand_less : icon::expand_more))) {
-        open = !open;
-        ImGui::GetStateStorage()->SetBool(flag_id, open);
-    }
-    ImGui::SameLine();
-    ui::label(header_text);
 }
 
 std::string header_of_group(SourceKind kind, uint32_t group, size_t count, const std::string& group_name) {

@@ -1,21 +1,31 @@
 #pragma once
 // The right column of the routing editor: the video channel list in its own
-// scroll area. It sets `changed` when it changes the configuration.
+// scroll area, with the groups toolbar, the group sections and each
+// channel's slot squares. It sets `changed` when it changes the
+// configuration.
 
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "editor/source_lists.h"
 #include "model/records.h"
 
 namespace tarrow {
 
-void video_column_scroll(std::vector<SdiChannel>& sdi_channels, bool& changed, bool& add_group_open,
-                         bool& edit_groups_open, std::vector<VideoSourceGroup>& video_groups,
-                         std::set<Uuid>& collapsed_video_groups, std::optional<Uuid>& reorder_group_id,
-                         bool& reorder_channels_open, std::vector<MadiChannel>& madi_channels,
-                         std::vector<DanteChannel>& dante_channels, std::vector<WavesChannel>& waves_channels,
-                         std::vector<MilanChannel>& milan_channels, std::vector<AesChannel>& aes_channels,
-                         std::vector<EmbeddedChannel>& embedded_channels);
+// What the column borrows for one frame.
+struct VideoColumnRefs {
+    std::vector<SdiChannel>& sdi_channels;
+    bool& changed;
+    bool& add_group_open;
+    bool& edit_groups_open;
+    std::vector<VideoSourceGroup>& video_groups;
+    std::set<Uuid>& collapsed_video_groups;
+    std::optional<Uuid>& reorder_group_id;
+    bool& reorder_channels_open;
+    SourceListRefs lists;  // for resolving drops and the MADI labels of squares
+};
+
+void video_column_scroll(VideoColumnRefs refs);
 
 }  // namespace tarrow

@@ -10,19 +10,14 @@
 #include "model/configuration.h"
 #include "model/json_writer.h"
 #include "model/labels.h"
+#include "model/record_json.h"
 #include "model/source_key.h"
 #include "model/time_text.h"
-#include "model/uuid.h"
 #include "platform/files.h"
 
 namespace tarrow {
 
 namespace {
-
-void write_uuid(json::Writer& w, const Uuid& id) {
-    const UuidText text = uuid_text(id);
-    w.string({text.data(), text.size()});
-}
 
 struct SlotRef {
     uint32_t channel = 0;
@@ -44,27 +39,6 @@ AssignmentIndex collect_source_assignments(const std::vector<SdiChannel>& channe
         }
     }
     return index;
-}
-
-void write_report_video_group(json::Writer& w, const VideoSourceGroup& group) {
-    w.begin_object();
-    w.key("id");
-    write_uuid(w, group.id);
-    w.key("name");
-    w.string(group.name);
-    w.key("description");
-    w.string(group.description);
-    w.key("color");
-    if (group.color) {
-        w.begin_array();
-        w.u64(group.color->r);
-        w.u64(group.color->g);
-        w.u64(group.color->b);
-        w.end_array();
-    } else {
-        w.null();
-    }
-    w.end_object();
 }
 
 void write_report_slot(json::Writer& w, const SdiAssignment& slot) {
@@ -105,7 +79,7 @@ void write_report_sdi_channel(json::Writer& w, const SdiChannel& channel) {
     w.key("location");
     w.string(channel.location);
     w.key("group_id");
-    if (channel.group_id) write_uuid(w, *channel.group_id);
+    if (channel.group_id) write_uuid(*channel.group_id, w);
     else w.null();
     w.key("slots");
     w.begin_array();
@@ -164,7 +138,7 @@ void write_json_report(json::Writer& w, const App& app, const std::string& gener
 
     w.key("video_groups");
     w.begin_array();
-    for (const VideoSourceGroup& group : app.video_groups) write_report_video_group(w, group);
+    for (const VideoSourceGroup& group : app.video_groups) write_video_source_group(group, w);
     w.end_array();
 
     w.key("sdi_channels");

@@ -8,6 +8,7 @@
 #include "model/json_reader.h"
 #include "model/project_file.h"
 #include "time_text.h"
+#include "uuid.h"
 
 namespace tarrow {
 
@@ -94,15 +95,6 @@ bool read_legacy_root(Reader& r, Value v, RoutingConfiguration& out) {
         }
     });
 }
-
-struct UuidHash {
-    size_t operator()(const Uuid& id) const {
-        uint64_t a = 0, b = 0;
-        for (int i = 0; i < 8; ++i) a = a << 8 | id.bytes[i];
-        for (int i = 8; i < 16; ++i) b = b << 8 | id.bytes[i];
-        return static_cast<size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
-    }
-};
 
 // Position of the first legacy MADI channel with each id: the one a slot names.
 using MadiPositions = std::unordered_map<Uuid, size_t, UuidHash>;

@@ -85,12 +85,12 @@ void json_write_field_buzz_result(const char* key, BuzzResult result, Writer& w)
     w.string(stored_name(result));
 }
 
+}  // namespace
+
 void write_uuid(const Uuid& id, Writer& w) {
     const UuidText text = uuid_text(id);
     w.string(std::string_view(text.data(), text.size()));
 }
-
-}  // namespace
 
 void write_sdi_assignment(const SdiAssignment& slot, Writer& w) {
     w.begin_object();

@@ -7,7 +7,7 @@
 #include "../support/test_env.h"
 #include "app/project_io.h"
 #include "app/shell_actions.h"
-#include "check/check_fixtures.h"
+#include "exports/export_fixture.h"
 #include "model/labels.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
@@ -16,8 +16,8 @@
 namespace tarrow {
 namespace {
 
-using testing::channel;
-using testing::slot;
+using testing::slot_with;
+using testing::video_channel;
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
 namespace fs = std::filesystem;
@@ -41,56 +41,61 @@ SdiAssignment verdict(SdiAssignment s, BuzzResult result, std::string notes = ""
 
 std::vector<std::string> queue_labels(const App& app) {
     std::vector<std::string> out;
-    for (const BuzzQueueEntry& e : app.buzz_queue) out.push_back(kind_word(source_kind(*e.source)) + std::string("|") +
-                                                               audio_source_short_label(*e.source));
+    for (const BuzzQueueEntry& e : app.buzz_queue)
+        out.push_back(kind_word(source_kind(*e.source)) + std::string("|") + audio_source_short_label(*e.source));
     return out;
 }
 
 TEST(BuzzQueue, OrdersByKindWordAndShortLabelAsText) {
     App app;
     app.sdi_channels = {
-        channel("A", {slot("1", WavesChannel{1, 1}), slot("2", MadiChannel{2, 1, "L"}), slot("3", MilanChannel{1, 1}),
-                      slot("4", MadiChannel{10, 1, "L"}), slot("5", EmbeddedChannel{1, 2, 8})}),
-        channel("B", {slot("1", DanteChannel{1, 1}), slot("2", MadiChannel{1, 3, "R"}), slot("3", AesChannel{1, "L"}),
-                      slot("4", MadiChannel{1, 3, "L"}), slot("5", MadiChannel{1, 3, ""})}),
+        video_channel("A", VideoSourceType::SDI,
+                      {slot_with("1", WavesChannel{1, 1}), slot_with("2", MadiChannel{2, 1, "L"}),
+                       slot_with("3", MilanChannel{1, 1}), slot_with("4", MadiChannel{10, 1, "L"}),
+                       slot_with("5", EmbeddedChannel{1, 2, 8})}),
+        video_channel("B", VideoSourceType::SDI,
+                      {slot_with("1", DanteChannel{1, 1}), slot_with("2", MadiChannel{1, 3, "R"}),
+                       slot_with("3", AesChannel{1, "L"}), slot_with("4", MadiChannel{1, 3, "L"}),
+                       slot_with("5", MadiChannel{1, 3, ""})}),
     };
     build_buzz_queue(app);
-    EXPECT_EQ(queue_labels(app), (std::vector<std::string>{"AES|A 1.01 L", "Dante|D 1.01", "Embedded|E 1.2",
-                                                           "MADI|M 1.03", "MADI|M 1.03 L", "MADI|M 1.03 R",
-                                                           "MADI|M 10.01 L", "MADI|M 2.01 L", "Milan|Mi 1.01",
-                                                           "Waves|W 1.01"}));
+    EXPECT_EQ(queue_labels(app),
+              (std::vector<std::string>{"AES|A 1.01 L", "Dante|D 1.01", "Embedded|E 1.2", "MADI|M 1.03",
+                                        "MADI|M 1.03 L", "MADI|M 1.03 R", "MADI|M 10.01 L", "MADI|M 2.01 L",
+                                        "Milan|Mi 1.01", "Waves|W 1.01"}));
 }
 
 TEST(BuzzQueue, GroupsTheSlotsOfOneSource) {
     App app;
     app.madi_channels = {{1, 1, "L", false, "Presenter"}};
     app.sdi_channels = {
-        channel("Cam 1", {slot("CH1", MadiChannel{1, 1, "L", false, "Presenter"}), slot("CH2"),
-                          slot("Left", MadiChannel{1, 1, "L", false, "old text"}, true)},
-                VideoSourceType::NDI),
-        channel("Cam 2", {slot("CH1", MadiChannel{1, 1, "L"})}, VideoSourceType::ST2110),
+        video_channel("Cam 1", VideoSourceType::NDI,
+                      {slot_with("CH1", MadiChannel{1, 1, "L", false, "Presenter"}), slot_with("CH2"),
+                       slot_with("Left", MadiChannel{1, 1, "L", false, "old text"}, true)}),
+        video_channel("Cam 2", VideoSourceType::ST2110, {slot_with("CH1", MadiChannel{1, 1, "L"})}),
     };
     app.sdi_channels[1].enabled = false;
     build_buzz_queue(app);
     ASSERT_EQ(app.buzz_queue.size(), 1u);
     const BuzzQueueEntry& entry = app.buzz_queue[0];
     EXPECT_EQ(std::get<MadiChannel>(*entry.source).description, "Presenter") << "the first slot's copy";
-    EXPECT_EQ(entry.destinations, (std::vector<BuzzDestination>{{"Cam 1", "CH1", "NDI"},
-                                                                {"Cam 1", "Left", "NDI"},
-                                                                {"Cam 2", "CH1", "ST 2110"}}));
+    EXPECT_EQ(entry.destinations, (std::vector<BuzzDestination>{
+                                      {"Cam 1", "CH1", "NDI"}, {"Cam 1", "Left", "NDI"}, {"Cam 2", "CH1", "ST 2110"}}));
 }
 
 TEST(BuzzQueue, LeavesOutIgnoredSources) {
     App app;
     app.madi_channels = {{1, 1, "L", true, ""}, {1, 2, "L", false, ""}};
     app.embedded_channels = {{1, 1, 8, false, "", ""}};
-    app.sdi_channels = {channel("C", {
-                                         slot("1", MadiChannel{1, 1, "L", false}),  // the record decides: ignored
-                                         slot("2", MadiChannel{1, 2, "L", true}),   // the record decides: kept
-                                         slot("3", DanteChannel{5, 5, true}),       // deleted: the copy decides
-                                         slot("4", DanteChannel{6, 6, false}),
-                                         slot("5", EmbeddedChannel{1, 1, 16, true}),  // other group size: the copy
-                                     })};
+    app.sdi_channels = {
+        video_channel("C", VideoSourceType::SDI,
+                      {
+                          slot_with("1", MadiChannel{1, 1, "L", false}),  // the record decides: ignored
+                          slot_with("2", MadiChannel{1, 2, "L", true}),   // the record decides: kept
+                          slot_with("3", DanteChannel{5, 5, true}),       // deleted: the copy decides
+                          slot_with("4", DanteChannel{6, 6, false}),
+                          slot_with("5", EmbeddedChannel{1, 1, 16, true}),  // other group size: the copy
+                      })};
     build_buzz_queue(app);
     EXPECT_EQ(queue_labels(app), (std::vector<std::string>{"Dante|D 6.06", "MADI|M 1.02 L"}));
 }
@@ -103,20 +108,27 @@ TEST(BuzzQueue, DerivesResultAndNotesFromAllSlotsOfTheSource) {
         std::string notes;
     };
     const Case cases[] = {
-        {{verdict(slot("1", s), BuzzResult::Verified), verdict(slot("2", s), BuzzResult::Verified)},
-         BuzzResult::Verified, ""},
-        {{verdict(slot("1", s), BuzzResult::Verified), verdict(slot("2", s), BuzzResult::Failed, "hum")},
-         BuzzResult::Failed, "hum"},
-        {{verdict(slot("1", s), BuzzResult::Skipped), verdict(slot("2", s), BuzzResult::Failed)}, BuzzResult::Failed,
+        {{verdict(slot_with("1", s), BuzzResult::Verified), verdict(slot_with("2", s), BuzzResult::Verified)},
+         BuzzResult::Verified,
          ""},
-        {{verdict(slot("1", s), BuzzResult::Verified, "first"), verdict(slot("2", s), BuzzResult::Skipped, "second")},
-         BuzzResult::Skipped, "first"},
-        {{verdict(slot("1", s), BuzzResult::Verified), verdict(slot("2", s, true), BuzzResult::Pending, "muted")},
-         BuzzResult::Pending, "muted"},
+        {{verdict(slot_with("1", s), BuzzResult::Verified), verdict(slot_with("2", s), BuzzResult::Failed, "hum")},
+         BuzzResult::Failed,
+         "hum"},
+        {{verdict(slot_with("1", s), BuzzResult::Skipped), verdict(slot_with("2", s), BuzzResult::Failed)},
+         BuzzResult::Failed,
+         ""},
+        {{verdict(slot_with("1", s), BuzzResult::Verified, "first"),
+          verdict(slot_with("2", s), BuzzResult::Skipped, "second")},
+         BuzzResult::Skipped,
+         "first"},
+        {{verdict(slot_with("1", s), BuzzResult::Verified),
+          verdict(slot_with("2", s, true), BuzzResult::Pending, "muted")},
+         BuzzResult::Pending,
+         "muted"},
     };
     for (const Case& c : cases) {
         App app;
-        app.sdi_channels = {channel("C", c.slots)};
+        app.sdi_channels = {video_channel("C", VideoSourceType::SDI, c.slots)};
         build_buzz_queue(app);
         ASSERT_EQ(app.buzz_queue.size(), 1u);
         EXPECT_EQ(app.buzz_queue[0].result, c.result) << stored_name(c.result);
@@ -126,7 +138,8 @@ TEST(BuzzQueue, DerivesResultAndNotesFromAllSlotsOfTheSource) {
 
 TEST(BuzzQueue, OpensTheCheckAtTheFirstUnverifiedOrTheSummaryWhenEmpty) {
     App empty;
-    empty.sdi_channels = {channel("C", {slot("CH1"), slot("CH2", std::nullopt, true)})};
+    empty.sdi_channels = {
+        video_channel("C", VideoSourceType::SDI, {slot_with("CH1"), slot_with("CH2", std::nullopt, true)})};
     empty.buzz_index = 3;
     build_buzz_queue(empty);
     EXPECT_TRUE(empty.buzz_queue.empty());
@@ -135,9 +148,10 @@ TEST(BuzzQueue, OpensTheCheckAtTheFirstUnverifiedOrTheSummaryWhenEmpty) {
     EXPECT_EQ(empty.buzz_index, 3u);
 
     App app;
-    app.sdi_channels = {channel("C", {verdict(slot("1", DanteChannel{1, 1}), BuzzResult::Verified),
-                                      verdict(slot("2", DanteChannel{1, 2}), BuzzResult::Verified),
-                                      verdict(slot("3", DanteChannel{1, 3}), BuzzResult::Skipped)})};
+    app.sdi_channels = {video_channel("C", VideoSourceType::SDI,
+                                      {verdict(slot_with("1", DanteChannel{1, 1}), BuzzResult::Verified),
+                                       verdict(slot_with("2", DanteChannel{1, 2}), BuzzResult::Verified),
+                                       verdict(slot_with("3", DanteChannel{1, 3}), BuzzResult::Skipped)})};
     app.buzz_summary_open = true;
     build_buzz_queue(app);
     EXPECT_EQ(app.buzz_index, 2u);
@@ -159,9 +173,10 @@ protected:
         app.config_header = new_configuration();
         app.madi_channels = {{1, 1, "L", false, ""}, {1, 2, "L", false, ""}};
         app.sdi_channels = {
-            channel("Cam 1", {slot("CH1", MadiChannel{1, 1, "L", false, "copy"}), slot("CH2", MadiChannel{1, 2, "L"}),
-                              slot("CH3")}),
-            channel("Cam 2", {slot("CH1", MadiChannel{1, 1, "L"}, true)}),
+            video_channel("Cam 1", VideoSourceType::SDI,
+                          {slot_with("CH1", MadiChannel{1, 1, "L", false, "copy"}),
+                           slot_with("CH2", MadiChannel{1, 2, "L"}), slot_with("CH3")}),
+            video_channel("Cam 2", VideoSourceType::SDI, {slot_with("CH1", MadiChannel{1, 1, "L"}, true)}),
         };
         app.sdi_channels[0].assignments[0].notes = "old";
         app.sdi_channels[0].assignments[0].confirmed = true;
@@ -292,10 +307,23 @@ TEST(BuzzNavigation, MovesThroughTheQueueAndLeavesTheLastEntry) {
         Windows want;
     };
     const Case cases[] = {
-        {"verdict moves on", {P, P, P}, 0, "", [](App& a) { give_buzz_verdict(a, R::Failed); }, {1, true, false, false}},
-        {"verified last, nobody signed", {V, V, P}, 2, "", [](App& a) { give_buzz_verdict(a, R::Verified); },
+        {"verdict moves on",
+         {P, P, P},
+         0,
+         "",
+         [](App& a) { give_buzz_verdict(a, R::Failed); },
+         {1, true, false, false}},
+        {"verified last, nobody signed",
+         {V, V, P},
+         2,
+         "",
+         [](App& a) { give_buzz_verdict(a, R::Verified); },
          {2, false, false, true}},
-        {"verified last, signed already", {V, V, P}, 2, "Ana", [](App& a) { give_buzz_verdict(a, R::Verified); },
+        {"verified last, signed already",
+         {V, V, P},
+         2,
+         "Ana",
+         [](App& a) { give_buzz_verdict(a, R::Verified); },
          {2, false, true, false}},
         {"failed last", {V, V, P}, 2, "", [](App& a) { give_buzz_verdict(a, R::Failed); }, {2, false, true, false}},
         {"one entry, verified", {P}, 0, "", [](App& a) { give_buzz_verdict(a, R::Verified); }, {0, false, false, true}},
@@ -325,7 +353,8 @@ TEST(BuzzNavigation, MovesThroughTheQueueAndLeavesTheLastEntry) {
 TEST(BuzzNavigation, VerdictGoesToTheEntryAndItsSlotsWithTheTypedNotes) {
     FixedClock clock;
     App app;
-    app.sdi_channels = {channel("C", {slot("1", DanteChannel{1, 1}), slot("2", DanteChannel{1, 2})})};
+    app.sdi_channels = {video_channel("C", VideoSourceType::SDI,
+                                      {slot_with("1", DanteChannel{1, 1}), slot_with("2", DanteChannel{1, 2})})};
     build_buzz_queue(app);
     app.buzz_queue[0].notes = "typed, then left with Next";
     buzz_next(app);
@@ -386,9 +415,8 @@ TEST(BuzzCompletion, ContinueStampsOnlyATypedName) {
 }
 
 TEST(BuzzCounts, CountsEachResult) {
-    const App app = queue_of({BuzzResult::Verified, BuzzResult::Failed, BuzzResult::Pending, BuzzResult::Skipped,
-                              BuzzResult::Verified},
-                             0);
+    const App app = queue_of(
+        {BuzzResult::Verified, BuzzResult::Failed, BuzzResult::Pending, BuzzResult::Skipped, BuzzResult::Verified}, 0);
     const BuzzCounts counts = buzz_counts(app.buzz_queue);
     EXPECT_EQ(counts, (BuzzCounts{.total = 5, .verified = 2, .failed = 1, .skipped = 1}));
     EXPECT_EQ(counts.remaining(), 3u);
@@ -400,9 +428,11 @@ TEST(BuzzOutLifecycle, ReplacingTheConfigurationForgetsTheQueueAndClosesTheWindo
     testing::Sandbox sandbox;
     testing::TempDir dir;
     const fs::path project = dir / "other.trwc";
-    testing::write_text(project, json_to_string_pretty_configuration(NewAudioConfiguration{
-                                     .name = "Other", .version = "2.1", .created_at = kStamp, .modified_at = kStamp})
-                                     .value());
+    testing::write_text(
+        project,
+        json_to_string_pretty_configuration(
+            NewAudioConfiguration{.name = "Other", .version = "2.1", .created_at = kStamp, .modified_at = kStamp})
+            .value());
     const std::pair<const char*, void (*)(App&, const fs::path&)> replacements[] = {
         {"load", [](App& a, const fs::path& p) { load_configuration_from_path(a, p); }},
         {"new configuration", [](App& a, const fs::path&) { create_new_configuration(a); }},

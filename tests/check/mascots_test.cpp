@@ -21,8 +21,8 @@ TEST(Mascots, ChosenFromTheCounts) {
         {{.total = 2}, Mascot::Normal},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(choose_mascot(c.counts), c.want) << c.counts.total << " " << c.counts.verified << " "
-                                                   << c.counts.failed << " " << c.counts.skipped;
+        EXPECT_EQ(choose_mascot(c.counts), c.want)
+            << c.counts.total << " " << c.counts.verified << " " << c.counts.failed << " " << c.counts.skipped;
 }
 
 TEST(Mascots, EachPictureIsDecodedOnceAt72Pixels) {

@@ -6,15 +6,15 @@
 
 #include "app/app.h"
 #include "app/icons.h"
-#include "check/check_fixtures.h"
+#include "exports/export_fixture.h"
 #include "model/labels.h"
 #include "model/video.h"
 
 namespace tarrow {
 namespace {
 
-using testing::channel;
-using testing::slot;
+using testing::slot_with;
+using testing::video_channel;
 
 const std::string kWarn = icon_to_string(icon::warning);
 
@@ -38,46 +38,48 @@ void spread_numbers(App& app) {
 }
 
 TEST(RoutingCheck, ThreeBlocksInOrder) {
-  for (const bool spread : {false, true}) {
-    SCOPED_TRACE(spread ? "numbers spread wide" : "numbers dense");
-    App app;
-    app.madi_channels = {{1, 3, "L", false, ""}, {1, 4, "L", true, ""}, {1, 5, "", false, "Desk"}};
-    app.dante_channels = {{2, 1, false, ""}};
-    app.aes_channels = {{1, "L", true, ""}};
-    app.embedded_channels = {{1, 2, 8, false, "", ""}};
-    const AudioSource ignored_aes = AesChannel{1, "L", false, ""};  // copy's own flag is stale
-    const AudioSource madi5_edited = MadiChannel{1, 5, "", false, "Old name"};
-    // A copy whose record was deleted: judged by its own flag.
-    const AudioSource deleted_ignored = DanteChannel{9, 9, true, ""};
-    app.sdi_channels = {
-        channel("Camera 1", {slot("CH1", ignored_aes), slot("CH2"), slot("CH3", std::nullopt, true),
-                             slot("Embedded 4", madi5_edited, true), slot("CH5", ignored_aes)}),
-        channel("Cam 2", {slot("CH1", deleted_ignored)}),
-    };
-    app.sdi_channels[1].enabled = false;
-    app.sdi_channels[1].assignments.push_back(slot("X"));
-    if (spread) spread_numbers(app);
+    for (const bool spread : {false, true}) {
+        SCOPED_TRACE(spread ? "numbers spread wide" : "numbers dense");
+        App app;
+        app.madi_channels = {{1, 3, "L", false, ""}, {1, 4, "L", true, ""}, {1, 5, "", false, "Desk"}};
+        app.dante_channels = {{2, 1, false, ""}};
+        app.aes_channels = {{1, "L", true, ""}};
+        app.embedded_channels = {{1, 2, 8, false, "", ""}};
+        const AudioSource ignored_aes = AesChannel{1, "L", false, ""};  // copy's own flag is stale
+        const AudioSource madi5_edited = MadiChannel{1, 5, "", false, "Old name"};
+        // A copy whose record was deleted: judged by its own flag.
+        const AudioSource deleted_ignored = DanteChannel{9, 9, true, ""};
+        app.sdi_channels = {
+            video_channel("Camera 1", VideoSourceType::SDI,
+                          {slot_with("CH1", ignored_aes), slot_with("CH2"), slot_with("CH3", std::nullopt, true),
+                           slot_with("Embedded 4", madi5_edited, true), slot_with("CH5", ignored_aes)}),
+            video_channel("Cam 2", VideoSourceType::SDI, {slot_with("CH1", deleted_ignored)}),
+        };
+        app.sdi_channels[1].enabled = false;
+        app.sdi_channels[1].assignments.push_back(slot_with("X"));
+        if (spread) spread_numbers(app);
 
-    const std::vector<std::string> want{
-        "🔍 MADI M 1.03 L (MADI 1.03 L) is available but unassigned",
-        "🔍 Dante D 2.01 (Dante 2.01) is available but unassigned",
-        "🔍 Embedded E 1.2 (Embedded 1.02) is available but unassigned",
-        kWarn + " Camera 1 CH1 is assigned to muted AES A 1.01 L (AES 1.01 L)",
-        kWarn + " Camera 1 CH5 is assigned to muted AES A 1.01 L (AES 1.01 L)",
-        kWarn + " Cam 2 CH1 is assigned to muted Dante D 9.09 (Dante 9.09)",
-        "📡 Camera 1 CH2 (CH2) has no audio assignment",
-        "📡 Cam 2 CH2 (X) has no audio assignment",
-    };
-    EXPECT_EQ(run_routing_check(app), want);
-    EXPECT_TRUE(routing_has_issues(app));
-  }
+        const std::vector<std::string> want{
+            "🔍 MADI M 1.03 L (MADI 1.03 L) is available but unassigned",
+            "🔍 Dante D 2.01 (Dante 2.01) is available but unassigned",
+            "🔍 Embedded E 1.2 (Embedded 1.02) is available but unassigned",
+            kWarn + " Camera 1 CH1 is assigned to muted AES A 1.01 L (AES 1.01 L)",
+            kWarn + " Camera 1 CH5 is assigned to muted AES A 1.01 L (AES 1.01 L)",
+            kWarn + " Cam 2 CH1 is assigned to muted Dante D 9.09 (Dante 9.09)",
+            "📡 Camera 1 CH2 (CH2) has no audio assignment",
+            "📡 Cam 2 CH2 (X) has no audio assignment",
+        };
+        EXPECT_EQ(run_routing_check(app), want);
+        EXPECT_TRUE(routing_has_issues(app));
+    }
 }
 
 TEST(RoutingCheck, IgnoreTestMatchesEmbeddedByGroupSizeToo) {
     App app;
     app.embedded_channels = {{1, 1, 8, true, "", ""}};
     // Same label, other group size: not that record, so the copy's flag counts.
-    app.sdi_channels = {channel("C", {slot("CH1", EmbeddedChannel{1, 1, 16, false, "", ""})})};
+    app.sdi_channels = {
+        video_channel("C", VideoSourceType::SDI, {slot_with("CH1", EmbeddedChannel{1, 1, 16, false, "", ""})})};
     EXPECT_TRUE(run_routing_check(app).empty());
     EXPECT_FALSE(routing_has_issues(app));
     app.sdi_channels[0].assignments[0].assigned = EmbeddedChannel{1, 1, 8, false, "", ""};
@@ -91,10 +93,13 @@ TEST(RoutingCheck, StatusQuestionAgreesWithTheList) {
     unassigned.milan_channels = {{1, 1, false, ""}};
     App ignored;
     ignored.milan_channels = {{1, 1, true, ""}};
-    ignored.sdi_channels = {channel("C", {slot("CH1", MilanChannel{1, 1, false, ""})})};
+    ignored.sdi_channels = {
+        video_channel("C", VideoSourceType::SDI, {slot_with("CH1", MilanChannel{1, 1, false, ""})})};
     App clean;
     clean.milan_channels = {{1, 1, false, ""}};
-    clean.sdi_channels = {channel("C", {slot("CH1", MilanChannel{1, 1, false, "x"}), slot("CH2", std::nullopt, true)})};
+    clean.sdi_channels = {
+        video_channel("C", VideoSourceType::SDI,
+                      {slot_with("CH1", MilanChannel{1, 1, false, "x"}), slot_with("CH2", std::nullopt, true)})};
     for (const App* app : {&unassigned, &ignored, &clean})
         EXPECT_EQ(routing_has_issues(*app), !run_routing_check(*app).empty());
     EXPECT_TRUE(run_routing_check(clean).empty());
@@ -103,7 +108,8 @@ TEST(RoutingCheck, StatusQuestionAgreesWithTheList) {
 TEST(RoutingCheck, SidesBeyondLeftAndRightKeepTheirOwnIdentity) {
     App app;
     app.madi_channels = {{1, 1, "L ", false, ""}, {1, 1, "X", false, ""}, {1, 1, "", false, ""}};
-    app.sdi_channels = {channel("C", {slot("CH1", MadiChannel{1, 1, "X", false, ""})})};
+    app.sdi_channels = {
+        video_channel("C", VideoSourceType::SDI, {slot_with("CH1", MadiChannel{1, 1, "X", false, ""})})};
     EXPECT_EQ(run_routing_check(app), (std::vector<std::string>{
                                           "🔍 MADI M 1.01 L  (MADI 1.01 L ) is available but unassigned",
                                           "🔍 MADI M 1.01 (MADI 1.01) is available but unassigned",
@@ -140,8 +146,9 @@ std::vector<std::string> reference_check(const App& app) {
         bool carried = false;
         for (const SdiChannel& c : app.sdi_channels)
             for (const SdiAssignment& s : c.assignments)
-                carried = carried || (s.assigned && kind_word(source_kind(*s.assigned)) == kind_word(source_kind(record)) &&
-                                      audio_source_short_label(*s.assigned) == audio_source_short_label(record));
+                carried =
+                    carried || (s.assigned && kind_word(source_kind(*s.assigned)) == kind_word(source_kind(record)) &&
+                                audio_source_short_label(*s.assigned) == audio_source_short_label(record));
         if (!carried) out.push_back("🔍 " + text(record) + " is available but unassigned");
     }
     for (const SdiChannel& c : app.sdi_channels)
@@ -203,12 +210,12 @@ App random_configuration(std::mt19937& rng) {
         const uint32_t n = pick(6);
         for (uint32_t k = 0; k < n; ++k) {
             if (pick(4) == 0) {
-                slots.push_back(slot("CH" + std::to_string(k + 1), std::nullopt, flag()));
+                slots.push_back(slot_with("CH" + std::to_string(k + 1), std::nullopt, flag()));
                 continue;
             }
-            slots.push_back(slot("CH" + std::to_string(k + 1), any_source(), flag()));
+            slots.push_back(slot_with("CH" + std::to_string(k + 1), any_source(), flag()));
         }
-        app.sdi_channels.push_back(channel("V" + std::to_string(c), std::move(slots)));
+        app.sdi_channels.push_back(video_channel("V" + std::to_string(c), VideoSourceType::SDI, std::move(slots)));
     }
     return app;
 }

@@ -5,7 +5,9 @@ Start-up reopens the last project named by the settings, a click on the
 routing editor's "Add Full MADI 64" adds a stream, Ctrl+S rewrites the file
 in the current format, the window shows more than a flat colour, a click on a
 cell of the matrix view (Ctrl+Shift+M) puts that row's source on that slot,
-which the next save writes, the status line's routing item opens the routing
+which the next save writes, a source chip dragged with the mouse onto a slot
+square of the editor assigns it and a click on another square mutes that slot
+(the next save writes both), the status line's routing item opens the routing
 check results, a Buzz Out verdict reaches the project file, Ctrl+Q ends the
 program with status 0; without a display the program says why and ends with
 status 1.
@@ -79,7 +81,12 @@ def make_home(root):
                                                    "description": "Guest"}},
                              "muted": False, "confirmed": False, "notes": "", "buzz_result": "Pending",
                              "buzz_updated_at": ""}],
-            "enabled": True, "location": "", "source_type": "SDI", "group_id": None}],
+            "enabled": True, "location": "", "source_type": "SDI", "group_id": None},
+            # Two empty slots for the drag and drop.
+            {"id": "6f1d3c2a-8b4e-4f5a-9c7d-0e1f2a3b4c5d", "name": "Camera 2", "channel_number": 2,
+             "embedded_audio_count": 2,
+             "assignments": [{"name": "CH%d" % k, "assigned": None, "muted": False} for k in (1, 2)],
+             "enabled": True}],
         "created_at": "2020-01-01T00:00:00+00:00",
         "modified_at": OLD_MODIFIED_AT,
     })
@@ -294,6 +301,51 @@ def check_matrix_click(env, window, project, shot_dir, show_output):
     press(env, window, "ctrl+shift+m")
 
 
+# The presenter's chip in the source column, and the two slot squares of
+# Camera 2 in the video column.
+PRESENTER_CHIP = (70, 251)
+CAMERA_2_SQUARES = [(640, 649), (727, 649)]
+
+
+def drag(env, window, start, end):
+    """Press on start, move to end in steps as a hand does, rest, let go."""
+    xdotool(env, "mousemove", "--window", window, str(start[0]), str(start[1]))
+    time.sleep(0.3)
+    xdotool(env, "mousedown", "1")
+    time.sleep(0.3)
+    steps = 8
+    for k in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * k // steps
+        y = start[1] + (end[1] - start[1]) * k // steps
+        xdotool(env, "mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.1)
+    time.sleep(0.3)
+    xdotool(env, "mouseup", "1")
+    time.sleep(0.3)
+
+
+def check_slot_drop(env, window, project, show_output):
+    """The presenter's chip dragged onto Camera 2's first square puts the
+    presenter there; a click on its second square mutes that slot; Ctrl+S
+    writes both."""
+    drag(env, window, PRESENTER_CHIP, CAMERA_2_SQUARES[0])
+    click(env, window, *CAMERA_2_SQUARES[1])
+    press(env, window, "ctrl+s")
+
+    def slots():
+        channels = read_json(project).get("sdi_channels") or []
+        return channels[1].get("assignments", []) if len(channels) > 1 else []
+
+    presenter = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
+    wait_for(lambda: len(slots()) == 2 and slots()[1].get("muted") is True, 30)
+    got = slots()
+    if len(got) != 2 or got[0].get("assigned") != presenter or got[0].get("muted") is not False:
+        fail("the dragged chip did not put the presenter on Camera 2 CH1: %r%s" % (got[:1], show_output()))
+    if got[1].get("assigned") is not None or got[1].get("muted") is not True:
+        fail("the click did not mute Camera 2 CH2: %r%s" % (got[1:], show_output()))
+    print("drag and drop: Camera 2 CH1 carries the presenter, CH2 muted", flush=True)
+
+
 def check_no_display(binary, env):
     result = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60)
     if result.returncode != 1:
@@ -375,6 +427,7 @@ def check_window(binary, env, project, root, shot_dir):
         print("saved: modified_at " + saved["modified_at"], flush=True)
 
         check_matrix_click(env, window, project, shot_dir, show_output)
+        check_slot_drop(env, window, project, show_output)
         check_routing_item(env, window, shot_dir, show_output)
         check_buzz_out_verdict(env, window, project, shot_dir, show_output)
 

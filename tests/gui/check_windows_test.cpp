@@ -7,16 +7,16 @@
 #include "app/icons.h"
 #include "app/shortcuts.h"
 #include "app/visuals.h"
-#include "check/check_fixtures.h"
+#include "exports/export_fixture.h"
 #include "gui/frame_harness.h"
 #include "model/time_text.h"
 
 namespace tarrow {
 namespace {
 
-using testing::channel;
 using testing::FrameHarness;
-using testing::slot;
+using testing::slot_with;
+using testing::video_channel;
 
 const std::string kResults = "Routing Check Results";
 const std::string kCheck = "Buzz Out Check - Audio Verification";
@@ -33,8 +33,9 @@ bool same_color(const ImVec4& a, const ImVec4& b) {
 void small_facility(App& app) {
     app.madi_channels = {{1, 3, "L", false, ""}};
     app.dante_channels = {{1, 1, false, "Host"}, {1, 2, false, ""}};
-    app.sdi_channels = {channel("Camera 1", {slot("CH1", DanteChannel{1, 1, false, "Host"}),
-                                             slot("CH2", DanteChannel{1, 2}), slot("CH3", DanteChannel{1, 1})})};
+    app.sdi_channels = {video_channel("Camera 1", VideoSourceType::SDI,
+                                      {slot_with("CH1", DanteChannel{1, 1, false, "Host"}),
+                                       slot_with("CH2", DanteChannel{1, 2}), slot_with("CH3", DanteChannel{1, 1})})};
 }
 
 TEST(RoutingStatusItem, ShowsTheSummaryAndOpensTheResultsOnAClick) {
@@ -99,7 +100,7 @@ TEST(RoutingResultsWindow, ShowsTheStoredListUntilRefreshed) {
 
 TEST(RoutingResultsWindow, LongListsScrollAndDrawOnlyWhatShows) {
     FrameHarness h;
-    h.app.sdi_channels = {channel("Big", std::vector<SdiAssignment>(500, slot("CH")))};
+    h.app.sdi_channels = {video_channel("Big", VideoSourceType::SDI, std::vector<SdiAssignment>(500, slot_with("CH")))};
     h.press(key::R, testing::kCtrlShift);
     h.frame();
     ASSERT_EQ(h.app.routing_check_issues.size(), 500u);

@@ -1,0 +1,19 @@
+#pragma once
+// Widgets both columns of the routing editor use.
+
+#include <imgui.h>
+
+#include <string_view>
+
+namespace tarrow {
+
+// A button showing only the glyph, with a hover text; true when clicked.
+bool icon_button(char32_t glyph, std::string_view hover);
+
+// The header of a collapsible section: a button showing expand_less while
+// open and expand_more while closed, then the header text. A click flips
+// `open` and stores it at once under `flag_id` in the current window's
+// memory, so the section follows in the same frame.
+void collapsible_header_toggle(bool& open, ImGuiID flag_id, std::string_view header_text);
+
+}  // namespace tarrow
