@@ -278,9 +278,11 @@ private:
 
     void check_indices() {
         const App& app = h_.app;
-        if (app.buzz_index > app.buzz_queue.size())
-            broken("index", "buzz_index " + std::to_string(app.buzz_index) + " is past the queue of " +
-                                std::to_string(app.buzz_queue.size()));
+        // buzz_index means something only while the check window is open
+        // over a queue (an empty rebuild leaves it as it was).
+        if (app.buzz_out_open && !app.buzz_queue.empty() && app.buzz_index >= app.buzz_queue.size())
+            broken("index", "the open Buzz Out check window stands at entry " + std::to_string(app.buzz_index) +
+                                " of a queue of " + std::to_string(app.buzz_queue.size()));
         // The editor's dialog closes when it next draws and finds its group
         // gone: a configuration replaced after the editor drew leaves the
         // request for one frame.
@@ -453,8 +455,12 @@ private:
         return a;
     }
 
-    static bool is_popup(const std::string& window) {
-        return window.starts_with("##Combo_") || window.starts_with("##Menu_") || window.starts_with("##Popup_");
+    // Where a user's attention goes: an open menu, combo list or popup, or a
+    // window of its own (a dialog, a tool window) over the main window.
+    static bool in_focus(const std::string& window) {
+        if (window.starts_with("##Combo_") || window.starts_with("##Menu_") || window.starts_with("##Popup_"))
+            return true;
+        return !window.starts_with("##") && window.find('/') == std::string::npos;
     }
 
     // A widget to act on: popups that are open first (a user who opened a
@@ -470,10 +476,11 @@ private:
             {DrawnKind::Label, 6},     {DrawnKind::Painted, 3},  {DrawnKind::Image, 2},    {DrawnKind::Link, 2},
         };
         std::vector<size_t> candidates;
-        const bool popup_open = std::any_of(drawn.begin(), drawn.end(), [](const DrawnItem& i) { return is_popup(i.window); });
-        if (popup_open && chance(70)) {
+        if (chance(60)) {
             for (size_t i = 0; i < drawn.size(); ++i)
-                if (is_popup(drawn[i].window) && drawn[i].kind != DrawnKind::Tooltip) candidates.push_back(i);
+                if (in_focus(drawn[i].window) && drawn[i].kind != DrawnKind::Tooltip &&
+                    (!clickable_only || (drawn[i].kind != DrawnKind::Label && drawn[i].kind != DrawnKind::Painted)))
+                    candidates.push_back(i);
         }
         if (candidates.empty()) {
             uint32_t total = 0;
@@ -516,15 +523,27 @@ private:
         if (!pick_target(drawn, step.target, false)) step.action = Action::Wait;
     }
 
+    // Mostly from a captioned button (the source chips are) onto a button
+    // without a caption (the slot squares are), else anything onto anything.
     void drag(Step& step, const std::vector<DrawnItem>& drawn) {
         step.action = Action::Drag;
+        std::vector<size_t> captioned, bare;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (drawn[i].kind == DrawnKind::Button) (drawn[i].text.empty() ? bare : captioned).push_back(i);
+        if (!captioned.empty() && !bare.empty() && chance(70)) {
+            step.target = target_of(drawn, captioned[below(static_cast<uint32_t>(captioned.size()))]);
+            step.to = target_of(drawn, bare[below(static_cast<uint32_t>(bare.size()))]);
+            return;
+        }
         if (!pick_target(drawn, step.target, true) || !pick_target(drawn, step.to, false)) step.action = Action::Wait;
     }
 
     void type(Step& step, const std::vector<DrawnItem>& drawn) {
-        std::vector<size_t> fields;
+        std::vector<size_t> fields, focused;
         for (size_t i = 0; i < drawn.size(); ++i)
-            if (drawn[i].kind == DrawnKind::TextField) fields.push_back(i);
+            if (drawn[i].kind == DrawnKind::TextField) (in_focus(drawn[i].window) ? focused : fields).push_back(i);
+        if (!focused.empty() && (fields.empty() || chance(70))) fields = std::move(focused);
+        else fields.insert(fields.end(), focused.begin(), focused.end());
         if (fields.empty()) return click(step, drawn);
         step.action = Action::Type;
         step.target = target_of(drawn, fields[below(static_cast<uint32_t>(fields.size()))]);

@@ -58,7 +58,12 @@ TEST(SoakDriver, EachInvariantCatchesAPlantedFault) {
              const auto text = json_to_string_pretty_configuration(other);
              std::ofstream(*app.current_file, std::ios::trunc) << text.value();
          }},
-        {"index", "forms", [](App& app) { app.buzz_index = app.buzz_queue.size() + 1; }},
+        {"index", "forms",
+         [](App& app) {
+             app.buzz_queue.resize(2);
+             app.buzz_index = 2;
+             app.buzz_out_open = true;
+         }},
         {"index", "forms", [](App& app) { app.source_view = 6; }},
         {"slot-count", "facility",
          [](App& app) {
