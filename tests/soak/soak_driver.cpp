@@ -452,6 +452,7 @@ private:
         a.save_project = pick();
         a.save_export = pick();
         a.converter_works = chance(50);
+        a.opener_works = chance(70);
         return a;
     }
 

@@ -98,7 +98,7 @@ bool read_target(const std::vector<std::string_view>& fields, size_t at, Target&
     return true;
 }
 
-constexpr size_t kFieldCount = 1 + 4 + 4 + 1 + 4 + 4;
+constexpr size_t kFieldCount = 1 + 4 + 4 + 1 + 4 + 5;
 
 const char* kind_name(DrawnKind kind) {
     switch (kind) {
@@ -152,6 +152,7 @@ std::string describe_answers(const DialogAnswers& answers) {
     add("save-project", answers.save_project);
     add("save-export", answers.save_export);
     if (answers.converter_works) out += " converter-works";
+    if (!answers.opener_works) out += " opener-fails";
     return out.empty() ? out : "  [dialogs:" + out + "]";
 }
 
@@ -171,6 +172,7 @@ std::string encode_step(const Step& step) {
     fields.push_back(number_text(pick_number(step.answers.save_project)));
     fields.push_back(number_text(pick_number(step.answers.save_export)));
     fields.push_back(step.answers.converter_works ? "1" : "0");
+    fields.push_back(step.answers.opener_works ? "1" : "0");
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) line += kSeparator;
@@ -199,6 +201,7 @@ std::optional<Step> decode_step(std::string_view line) {
         !parse_pick(fields[16], step.answers.save_export))
         return std::nullopt;
     step.answers.converter_works = fields[17] == "1";
+    step.answers.opener_works = fields[18] == "1";
     return step;
 }
 

@@ -42,6 +42,7 @@ struct DialogAnswers {
     std::optional<uint32_t> save_project;
     std::optional<uint32_t> save_export;
     bool converter_works = false;  // the fake HTML-to-PDF converter writes a PDF
+    bool opener_works = true;      // the fake default-application opener succeeds
     bool operator==(const DialogAnswers&) const = default;
 };
 

@@ -69,6 +69,7 @@ printf '%s\n' "$answer"
 
 const char* const kOpenerScript = R"(#!/bin/sh
 printf '%s\n' xdg-open >> "$SOAK_RUNS"
+[ "$SOAK_OPENER" = fail ] && exit 4
 exit 0
 )";
 
@@ -278,7 +279,7 @@ SoakWorld::SoakWorld(const fs::path& root) : root_(root) {
         saved_environment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         ::setenv(name.c_str(), value.c_str(), 1);
     }
-    for (const char* name : {"SOAK_OPEN", "SOAK_SAVE_PROJECT", "SOAK_SAVE_EXPORT", "SOAK_CONVERTER"})
+    for (const char* name : {"SOAK_OPEN", "SOAK_SAVE_PROJECT", "SOAK_SAVE_EXPORT", "SOAK_CONVERTER", "SOAK_OPENER"})
         saved_environment_.emplace_back(name, std::nullopt);
     write_bytes(root / "runs.log", "");
 }
@@ -316,6 +317,10 @@ void SoakWorld::set_answers(const DialogAnswers& answers) const {
         ::setenv("SOAK_CONVERTER", "ok", 1);
     else
         ::unsetenv("SOAK_CONVERTER");
+    if (answers.opener_works)
+        ::unsetenv("SOAK_OPENER");
+    else
+        ::setenv("SOAK_OPENER", "fail", 1);
 }
 
 size_t SoakWorld::program_runs() const {
