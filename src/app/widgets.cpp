@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 
 #include "app/screen_text.h"
 
@@ -190,8 +191,19 @@ bool begin_menu(std::string_view caption) {
 
 bool text_field(std::string_view id, std::string& text, std::string_view hint, float width) {
     if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    const std::string label = hidden_label(id);
+    // A field being edited keeps its own copy of the text and writes it back
+    // in every frame. When the text changed underneath it (another
+    // configuration came in, or a deleted row moved another record under the
+    // field), the edit ends here, so that the old text does not overwrite the
+    // new one; what was typed had already reached the old record.
+    const ImGuiID widget = ImGui::GetID(label.c_str());
+    if (ImGui::GetActiveID() == widget) {
+        const ImGuiInputTextState* state = ImGui::GetInputTextState(widget);
+        if (state && state->TextAIsValid && std::strcmp(state->TextA.Data, text.c_str()) != 0) ImGui::ClearActiveID();
+    }
     // The hint is drawn as it is: ImGui neither formats it nor cuts it at "##".
-    const bool changed = ImGui::InputTextWithHint(hidden_label(id).c_str(), shown(hint).c_str(), &text);
+    const bool changed = ImGui::InputTextWithHint(label.c_str(), shown(hint).c_str(), &text);
     if (g_recorder)
         record_last_item(DrawnItem{
             .kind = DrawnKind::TextField, .text = std::string(hint), .id = std::string(id), .value = text});

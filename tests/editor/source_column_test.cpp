@@ -4,16 +4,19 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/icons.h"
 #include "app/settings.h"
+#include "app/shortcuts.h"
 #include "editor/drag_payload.h"
 #include "editor/source_builders.h"
 #include "editor/source_panels.h"
 #include "gui/frame_harness.h"
 #include "model/labels.h"
+#include "model/project_file.h"
 #include "editor/editor_fixtures.h"
 
 namespace tarrow {
@@ -247,6 +250,28 @@ TEST(SourceColumn, TypingADescriptionIsAnEdit) {
     EXPECT_TRUE(h.app.modified);
     ASSERT_TRUE(h.hover("M 2.12 L"));
     EXPECT_TRUE(h.drew("MADI: M 2.12 L\nGuest %s ##mic\nDrag to assign"));
+}
+
+// Ctrl+O while a description is being edited: the loaded file's texts stay
+// as the file has them, and the loaded configuration is unmodified.
+TEST(SourceColumn, LoadingWhileADescriptionIsEditedKeepsTheLoadedTexts) {
+    FrameHarness h;
+    const std::filesystem::path file = h.sandbox().root() / "other.trwc";
+    NewAudioConfiguration other;
+    other.name = "Other";
+    other.madi_channels = {MadiChannel{.major = 2, .minor = 12, .side = "L", .description = "Presenter"}};
+    testing::write_text(file, json_to_string_pretty_configuration(other).value());
+    h.app.madi_channels = {madi(2, 12, "L")};
+    h.frame();
+    ASSERT_TRUE(h.type_into("MADI 2.12 L", "typed here"));
+    h.click_at(centre(*h.find_field("MADI 2.12 L")));  // editing again
+
+    h.sandbox().fakes().answer(file.string());
+    h.press(key::O, testing::kCtrl);
+    h.frame();
+    EXPECT_EQ(h.app.config_header.name, "Other");
+    EXPECT_EQ(h.app.madi_channels[0].description, "Presenter");
+    EXPECT_FALSE(h.app.modified);
 }
 
 TEST(SourceColumn, DeleteARowOrAWholeGroup) {

@@ -99,6 +99,31 @@ TEST(HarnessFields, TypingReplacesTheTextThroughTheKeyboard) {
     EXPECT_FALSE(h.type_into("No such field", "x"));
 }
 
+// A field being edited writes its own copy back in every frame: text changed
+// underneath it (another configuration loaded, rows moved by a delete) ends
+// the edit instead of being overwritten by the old text.
+TEST(TextField, AnEditInProgressGivesWayToTextChangedUnderIt) {
+    FrameHarness h;
+    Fields fields;
+    h.extra_widgets = [&] { fields.draw(); };
+    h.frame();
+    ASSERT_TRUE(h.type_into("Name:", "typed"));
+    const DrawnItem* field = h.find_field("Name:");
+    h.click_at(ImVec2((field->min.x + field->max.x) / 2, (field->min.y + field->max.y) / 2));
+    ASSERT_NE(ImGui::GetActiveID(), 0u) << "the field is being edited";
+
+    fields.name = "loaded";
+    h.frame();
+    h.frame();
+    EXPECT_EQ(fields.name, "loaded");
+    EXPECT_EQ(ImGui::GetActiveID(), 0u);
+    EXPECT_EQ(h.find_field("Name:")->value, "loaded");
+
+    // Typing goes on as before once the field is clicked again.
+    ASSERT_TRUE(h.type_into("Name:", "again"));
+    EXPECT_EQ(fields.name, "again");
+}
+
 TEST(HarnessFields, CheckBoxesToggleAndCombosChooseByShownText) {
     FrameHarness h;
     Fields fields;

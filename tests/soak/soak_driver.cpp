@@ -11,10 +11,13 @@
 #include <thread>
 
 #include "app/project_io.h"
+#include "app/settings.h"
 #include "app/shortcuts.h"
+#include "editor/matrix_view.h"
 #include "gui/frame_harness.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
+#include "model/sources.h"
 #include "model/time_text.h"
 #include "platform/files.h"
 #include "soak/soak_world.h"
@@ -129,6 +132,19 @@ bool request_target_exists(const App& app, const GroupNumberRequest& request) {
     return false;
 }
 
+// The matrix view's rows: every source not ignored, in kind and list order,
+// with their labels beside them.
+bool matrix_rows_current(const App& app) {
+    std::vector<AudioSource> expected;
+    collect_active_madi_sources(app.madi_channels, expected);
+    collect_active_dante_sources(app.dante_channels, expected);
+    collect_active_waves_sources(app.waves_channels, expected);
+    collect_active_milan_sources(app.milan_channels, expected);
+    collect_active_aes_sources(app.aes_channels, expected);
+    collect_active_embedded_sources(app.embedded_channels, expected);
+    return app.matrix_cache.rows == expected && app.matrix_cache.row_labels == matrix_row_labels(expected);
+}
+
 class Episode {
 public:
     explicit Episode(const EpisodeOptions& options) : options_(options), world_(h_.sandbox().root() / "soak") {
@@ -178,6 +194,7 @@ public:
 private:
     void remember_configuration() {
         last_view_ = view_of(h_.app);
+        last_modified_at_ = h_.app.config_header.modified_at;
         mismatched_ = mismatched_channels(h_.app);
     }
 
@@ -218,18 +235,26 @@ private:
     }
 
     void check_modified() {
-        ConfigView now = view_of(h_.app);
+        const App& app = h_.app;
+        ConfigView now = view_of(app);
         const bool changed = !(now == last_view_);
+        // Loading, a new configuration and Clear Recent Files stamp the
+        // header's modified_at; nothing else does.
+        const bool replaced = app.config_header.modified_at != last_modified_at_;
+        if (replaced) {
+            last_modified_at_ = app.config_header.modified_at;
+            // A configuration that came in anew brings its own slot counts.
+            mismatched_ = mismatched_channels(app);
+            if (app.current_file && (app.modified || !(read_project(*app.current_file) == saved_form(now))))
+                broken("load", "the configuration just loaded is not what its file holds, or is marked modified");
+        }
         if (changed) {
             if (options_.stats) ++options_.stats->changes;
-            const App& app = h_.app;
             if (!app.modified) {
                 const bool equals_file = app.current_file && read_project(*app.current_file) == saved_form(now);
                 if (!equals_file && !is_fresh_and_empty(app))
                     broken("modified", "the configuration changed in a frame that left it marked unmodified");
             }
-            // A configuration that came in anew brings its own slot counts.
-            if (!app.modified) mismatched_ = mismatched_channels(app);
             last_view_ = std::move(now);
         }
     }
@@ -254,7 +279,26 @@ private:
             if (!(*read == saved_form(view_of(h_.app))))
                 broken("readback", "the written project file " + shown(path) + " differs from the configuration");
         }
+        check_settings_file();
         return wrote;
+    }
+
+    // The settings file, whenever it is written, reads back as the App's
+    // mirror of it, naming the current file as the last opened one.
+    void check_settings_file() {
+        const fs::path path = h_.sandbox().settings_file();
+        const std::optional<FileStamp> stamp = stamp_of(path);
+        if (stamp == settings_stamp_) return;
+        settings_stamp_ = stamp;
+        if (!stamp) broken("settings", "the settings file is gone");
+        const auto text = read_utf8_file(path);
+        const auto read = text ? read_app_settings(text.value()) : Result<AppSettings>(Error{text.error()});
+        if (!read) broken("settings", "the written settings file does not read back: " + read.error());
+        const App& app = h_.app;
+        const AppSettings& settings = read.value();
+        if (settings.recent_files != app.recent_files || settings.default_author != app.default_author ||
+            settings.theme_mode != app.theme_mode || settings.last_opened_file != app.current_file)
+            broken("settings", "the written settings file differs from the App's settings");
     }
 
     // Exports finish on worker threads: looked at once the step's workers
@@ -298,6 +342,12 @@ private:
             broken("index", "the reorder window names a video group that does not exist");
         if (app.source_view >= kSourceKindCount)
             broken("index", "source_view " + std::to_string(app.source_view) + " names no source kind");
+        // The matrix view refreshes its rows when it draws: a change after it
+        // drew shows from the next frame on.
+        const bool stale = app.matrix_view_enabled && !matrix_rows_current(app);
+        stale_matrix_frames_ = stale ? stale_matrix_frames_ + 1 : 0;
+        if (stale_matrix_frames_ > 1)
+            broken("matrix-cache", "the matrix view shows rows that are not the sources it should show");
         if (app.matrix_cache.rows.size() != app.matrix_cache.row_labels.size())
             broken("index", "the matrix cache holds " + std::to_string(app.matrix_cache.rows.size()) + " rows but " +
                                 std::to_string(app.matrix_cache.row_labels.size()) + " row labels");
@@ -396,10 +446,13 @@ private:
     SoakWorld world_;
     int64_t clock_ticks_ = 0;
     ConfigView last_view_;
+    std::string last_modified_at_;
     std::set<Uuid> mismatched_;
     std::vector<fs::path> tracked_;
     std::map<fs::path, std::optional<FileStamp>> stamps_;
     std::map<fs::path, std::optional<FileStamp>> export_stamps_;
+    std::optional<FileStamp> settings_stamp_;
+    int stale_matrix_frames_ = 0;
     const Step* current_step_ = nullptr;
     int dangling_frames_ = 0;
     size_t runs_before_ = 0;

@@ -6,8 +6,9 @@
 // - no exception leaves a frame (sanitizer reports end the process);
 // - a frame that changes the configuration sets `modified`, unless the
 //   configuration then equals its file (a load, a save, an auto-save) or is
-//   a fresh empty one without a file; the window never closes while
-//   `modified` is set;
+//   a fresh empty one without a file; a frame that loads a file ends with
+//   the configuration equal to the file and unmodified; the window never
+//   closes while `modified` is set;
 // - every project file written reads back equal to the configuration; no
 //   file is written where none may be, and no temporary file is left behind;
 // - indices held in the App stay within their lists, and slot counts match

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
 #include "app/app.h"
+#include "editor/matrix_view.h"
 #include "model/project_file.h"
 #include "soak/soak_driver.h"
 #include "soak/soak_world.h"
@@ -59,6 +61,12 @@ TEST(SoakDriver, EachInvariantCatchesAPlantedFault) {
              const auto text = json_to_string_pretty_configuration(other);
              std::ofstream(*app.current_file, std::ios::trunc) << text.value();
          }},
+        // As if a load had come in marked modified.
+        {"load", "forms",
+         [](App& app) {
+             app.config_header.modified_at = "2030-01-01T00:00:00+00:00";
+             app.modified = true;
+         }},
         {"index", "forms",
          [](App& app) {
              app.buzz_queue.resize(2);
@@ -79,10 +87,26 @@ TEST(SoakDriver, EachInvariantCatchesAPlantedFault) {
              }
          }},
         {"exception", "empty", [](App&) { throw std::runtime_error("planted"); }},
+        {"settings", "forms",
+         [](App&) { std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/tarrow/settings.json") << "{"; }},
     };
     const std::vector<Step> steps(4, Step{.action = Action::Wait});
+    int frame = 0;
+    EpisodeOptions matrix{.project = "forms"};
+    // Rows the view's key says are fresh, but are not: they stay.
+    matrix.before_frame = [&](App& app) {
+        if (++frame < 3) return;
+        app.matrix_view_enabled = true;
+        app.matrix_cache.rows = {MadiChannel{77, 1, "L", false, ""}};
+        app.matrix_cache.row_labels = matrix_row_labels(app.matrix_cache.rows);
+        app.matrix_cache.sources_hash = matrix_cache_key(app);
+    };
+    const std::optional<Failure> stale = replay_episode(matrix, steps);
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->invariant, "matrix-cache");
+
     for (const Planted& c : cases) {
-        int frame = 0;
+        frame = 0;
         EpisodeOptions options{.project = c.project};
         options.before_frame = [&](App& app) {
             if (++frame == 3) c.fault(app);

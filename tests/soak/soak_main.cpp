@@ -115,19 +115,7 @@ ChildRun run_in_child(Body body, const std::string& output) {
         std::exit(0);  // leak checks run on the way out
     }
     ::close(channel[1]);
-    std::string text;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const auto [text, status] = tarrow::testing::collect_child(child, channel[0]);
 
     ChildRun run;
     bool finished = false;

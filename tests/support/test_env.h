@@ -175,6 +175,30 @@ inline void give_to_unprivileged_user(const fs::path& path) {
     }
 }
 
+// What a child process wrote into a pipe, and how it ended.
+struct ChildOutput {
+    std::string text;
+    int status = 0;  // as waitpid reports it
+};
+
+// Reads the pipe `fd` until the child's end closes, closes it, and waits for
+// the child.
+inline ChildOutput collect_child(pid_t child, int fd) {
+    ChildOutput out;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        out.text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    while (::waitpid(child, &out.status, 0) < 0 && errno == EINTR) {
+    }
+    return out;
+}
+
 // Runs `action` in a child process, which first becomes the unprivileged user
 // when the test runs as root. The action returns a text (empty for success,
 // else what went wrong), which comes back to the caller; a child that does
@@ -202,19 +226,7 @@ std::string as_unprivileged_child(Action action) {
         ::_exit(0);
     }
     ::close(channel[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const auto [text, status] = collect_child(child, channel[0]);
     if (WIFSIGNALED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
     return text;
