@@ -13,12 +13,14 @@
 #include "app/project_io.h"
 #include "app/settings.h"
 #include "app/shortcuts.h"
+#include "editor/group_dialogs_logic.h"
 #include "editor/matrix_view.h"
 #include "gui/frame_harness.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
 #include "model/sources.h"
 #include "model/time_text.h"
+#include "platform/file_ops.h"
 #include "platform/files.h"
 #include "soak/soak_world.h"
 
@@ -88,18 +90,11 @@ bool is_fresh_and_empty(const App& app) {
            static_cast<const ConfigurationLists&>(app) == ConfigurationLists{};
 }
 
-struct FileStamp {
-    int64_t mtime_ns = 0;
-    int64_t size = 0;
-    uint64_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
+// The stamp of a regular file; none for anything else.
 std::optional<FileStamp> stamp_of(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FileStamp{static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     static_cast<int64_t>(st.st_size), static_cast<uint64_t>(st.st_ino)};
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    return file_stamp(path);
 }
 
 std::string shown(const fs::path& path) { return "\"" + path.string() + "\""; }
@@ -113,23 +108,11 @@ std::set<Uuid> mismatched_channels(const App& app) {
     return ids;
 }
 
-template <class Record>
-bool has_group(const std::vector<Record>& list, uint32_t n) {
-    return std::any_of(list.begin(), list.end(), [n](const Record& r) {
-        if constexpr (requires { r.group; }) return r.group == n;
-        else return r.major == n;
-    });
-}
-
-bool request_target_exists(const App& app, const GroupNumberRequest& request) {
-    const std::string& kind = request.source_kind;
-    const uint32_t n = request.group_number;
-    if (kind == "MADI") return has_group(app.madi_channels, n);
-    if (kind == "Dante") return has_group(app.dante_channels, n);
-    if (kind == "Waves") return has_group(app.waves_channels, n);
-    if (kind == "Milan") return has_group(app.milan_channels, n);
-    if (kind == "Embedded") return has_group(app.embedded_channels, n);
-    return false;
+bool request_target_exists(App& app, const GroupNumberRequest& request) {
+    return group_exists(request.source_kind,
+                        SourceListRefs{app.madi_channels, app.dante_channels, app.waves_channels, app.milan_channels,
+                                       app.aes_channels, app.embedded_channels},
+                        request.group_number);
 }
 
 // The matrix view's rows: every source not ignored, in kind and list order,
@@ -208,9 +191,10 @@ private:
     void after_frame() {
         const double cpu = thread_cpu_ms() - cpu_before_;
         const bool wrote_project = check_written_files();
-        // Programs run, project files written and pictures loaded hold the
-        // frame by design.
-        const bool held = wrote_project || world_.program_runs() != runs_before_ ||
+        const bool loaded = h_.app.config_header.modified_at != last_modified_at_;
+        // Programs run, project files read or written and pictures loaded
+        // hold the frame by design.
+        const bool held = wrote_project || loaded || world_.program_runs() != runs_before_ ||
                           h_.uploaded_textures().size() != textures_before_;
         h_.advance(std::chrono::milliseconds(16));
         check_frame_time(cpu, held);
@@ -321,7 +305,7 @@ private:
     }
 
     void check_indices() {
-        const App& app = h_.app;
+        App& app = h_.app;
         // buzz_index means something only while the check window is open
         // over a queue (an empty rebuild leaves it as it was).
         if (app.buzz_out_open && !app.buzz_queue.empty() && app.buzz_index >= app.buzz_queue.size())

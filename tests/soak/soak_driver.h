@@ -15,9 +15,9 @@
 //   the slots (unless the file said otherwise already);
 // - no frame takes more than the frame bound of processor time (the
 //   thread's own, so that a busy machine does not count), unless it ran an
-//   outside program (dialogs, message boxes and exports), wrote a project
-//   file or loaded a picture (once per picture): those hold the frame by
-//   design.
+//   outside program (dialogs, message boxes and exports), read or wrote a
+//   project file or loaded a picture (once per picture): those hold the
+//   frame by design.
 
 #include <chrono>
 #include <cstdint>
