@@ -405,6 +405,10 @@ private:
                 h_.frame();
                 break;
             case Action::Wait: h_.advance(std::chrono::seconds(9)); break;
+            case Action::Resize:
+                ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(step.width), static_cast<float>(step.height));
+                h_.frame();
+                break;
         }
         h_.frame();
     }
@@ -469,6 +473,13 @@ public:
             if (!pick_target(drawn, step.target, false)) step.action = Action::Wait;
         } else if (roll < 98) {
             step.action = Action::Close;
+        } else if (roll < 99) {
+            // The window's smallest size, the usual ones, a tall and a large one.
+            static constexpr int kSizes[][2] = {{1400, 700}, {1600, 900}, {1920, 1080}, {1400, 2000}, {3840, 2160}};
+            const auto& size = kSizes[below(std::size(kSizes))];
+            step.action = Action::Resize;
+            step.width = size[0];
+            step.height = size[1];
         } else {
             step.action = Action::Wait;
         }

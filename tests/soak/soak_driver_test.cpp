@@ -31,6 +31,7 @@ TEST(SoakSteps, LinesRoundTripAnyText) {
         {.action = Action::Key, .key = 83, .ctrl = true, .shift = true},
         {.action = Action::Scroll, .target = {DrawnKind::Button, "##editor", "", 0}, .fraction = 0.625f},
         {.action = Action::Wait},
+        {.action = Action::Resize, .width = 1400, .height = 700},
     };
     for (const Step& step : steps) {
         const std::string line = encode_step(step);

@@ -45,7 +45,7 @@ struct Options {
     std::string project;
     double seconds = 30;
     std::optional<uint64_t> seed;
-    size_t steps = 150;
+    size_t steps = 250;
     double frame_bound_ms = 50;
     double reduce_seconds = 180;
     std::optional<std::string> replay_file;

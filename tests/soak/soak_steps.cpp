@@ -98,7 +98,7 @@ bool read_target(const std::vector<std::string_view>& fields, size_t at, Target&
     return true;
 }
 
-constexpr size_t kFieldCount = 1 + 4 + 4 + 1 + 4 + 5;
+constexpr size_t kFieldCount = 1 + 4 + 4 + 1 + 4 + 2 + 5;
 
 const char* kind_name(DrawnKind kind) {
     switch (kind) {
@@ -168,6 +168,8 @@ std::string encode_step(const Step& step) {
     fields.push_back(step.ctrl ? "1" : "0");
     fields.push_back(step.shift ? "1" : "0");
     fields.push_back(number_text(static_cast<long long>(step.fraction * 1000.0f)));
+    fields.push_back(number_text(step.width));
+    fields.push_back(number_text(step.height));
     fields.push_back(number_text(pick_number(step.answers.open)));
     fields.push_back(number_text(pick_number(step.answers.save_project)));
     fields.push_back(number_text(pick_number(step.answers.save_export)));
@@ -186,7 +188,7 @@ std::optional<Step> decode_step(std::string_view line) {
     if (fields.size() != kFieldCount) return std::nullopt;
     Step step;
     int action = 0;
-    if (!parse_number(fields[0], action) || action < 0 || action > static_cast<int>(Action::Wait)) return std::nullopt;
+    if (!parse_number(fields[0], action) || action < 0 || action > static_cast<int>(Action::Resize)) return std::nullopt;
     step.action = static_cast<Action>(action);
     if (!read_target(fields, 1, step.target) || !read_target(fields, 5, step.to)) return std::nullopt;
     auto text = unescape(fields[9]);
@@ -197,11 +199,12 @@ std::optional<Step> decode_step(std::string_view line) {
     step.ctrl = fields[11] == "1";
     step.shift = fields[12] == "1";
     step.fraction = static_cast<float>(fraction) / 1000.0f;
-    if (!parse_pick(fields[14], step.answers.open) || !parse_pick(fields[15], step.answers.save_project) ||
-        !parse_pick(fields[16], step.answers.save_export))
+    if (!parse_number(fields[14], step.width) || !parse_number(fields[15], step.height)) return std::nullopt;
+    if (!parse_pick(fields[16], step.answers.open) || !parse_pick(fields[17], step.answers.save_project) ||
+        !parse_pick(fields[18], step.answers.save_export))
         return std::nullopt;
-    step.answers.converter_works = fields[17] == "1";
-    step.answers.opener_works = fields[18] == "1";
+    step.answers.converter_works = fields[19] == "1";
+    step.answers.opener_works = fields[20] == "1";
     return step;
 }
 
@@ -221,6 +224,7 @@ std::string describe_step(const Step& step) {
         case Action::Hover: out = "hover " + describe_target(step.target); break;
         case Action::Close: out = "close the window"; break;
         case Action::Wait: out = "wait 9 s"; break;
+        case Action::Resize: out = "resize the window to " + std::to_string(step.width) + " x " + std::to_string(step.height); break;
     }
     return out + describe_answers(step.answers);
 }

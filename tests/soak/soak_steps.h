@@ -33,6 +33,7 @@ enum class Action : uint8_t {
     Hover,    // rest the pointer on `target`
     Close,    // the window manager's close button
     Wait,     // nine seconds pass (status messages expire)
+    Resize,   // the window takes the size `width` x `height`
 };
 
 // What the file dialogs answer during a step: an entry of the matching pool
@@ -54,6 +55,7 @@ struct Step {
     int key = 0;            // Key, and the key that ends a Type (0: none)
     bool ctrl = false, shift = false;
     float fraction = 0.0f;  // Scroll only
+    int width = 0, height = 0;  // Resize only
     DialogAnswers answers;
     bool operator==(const Step&) const = default;
 };
