@@ -33,7 +33,17 @@ constexpr int kWindowWidth = 1600;
 constexpr int kWindowHeight = 900;
 constexpr int kMinWindowWidth = 1400;
 constexpr int kMinWindowHeight = 700;
-constexpr const char* kGlslVersion = "#version 130";
+
+// The OpenGL contexts the window asks for, best first. From 3.2 on the
+// renderer draws meshes of more than 64K vertices (the matrix view of a
+// large facility on a large screen makes them); a driver without 3.2 still
+// gets the 3.0 context.
+struct GlContext {
+    int major, minor;
+    bool core_profile;
+    const char* glsl_version;
+};
+constexpr GlContext kGlContexts[] = {{3, 2, true, "#version 150"}, {3, 0, false, "#version 130"}};
 
 // After input, the toolkit needs a few more frames to settle its layout
 // (windows sizing to their contents, popups appearing) without more input.
@@ -152,9 +162,19 @@ int run() {
     if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
 
     tarrow::set_app_identity();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    GLFWwindow* window = glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+    GLFWwindow* window = nullptr;
+    const char* glsl_version = nullptr;
+    for (const GlContext& context : kGlContexts) {
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, context.major);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, context.minor);
+        if (context.core_profile) glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        window = glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+        if (window) {
+            glsl_version = context.glsl_version;
+            break;
+        }
+    }
     if (!window) {
         const std::string reason = g_glfw_error.empty() ? "cannot create the window" : g_glfw_error;
         glfwTerminate();
@@ -181,7 +201,7 @@ int run() {
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
         status = fail("cannot attach the GUI toolkit to the window");
     } else {
-        if (!ImGui_ImplOpenGL3_Init(kGlslVersion)) {
+        if (!ImGui_ImplOpenGL3_Init(glsl_version)) {
             status = fail("cannot initialise OpenGL 3 rendering");
         } else {
             tarrow::set_texture_uploader(upload_gl_texture);

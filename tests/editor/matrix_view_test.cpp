@@ -489,5 +489,23 @@ TEST(MatrixView, DrawsOnlyWhatIsInViewAndFollowsTheScroll) {
     EXPECT_EQ(s.assigned, h.app.matrix_cache.rows[row]);
 }
 
+// On a 4K screen the cells in view take more vertices than 16-bit indices
+// reach: the window's renderer (OpenGL 3.2 on) and the harness take such
+// meshes; before, the frame stopped on the toolkit's assertion.
+TEST(MatrixView, ALargeScreenDrawsMoreVerticesThanSixteenBitIndicesReach) {
+    FrameHarness h;
+    ImGui::GetIO().DisplaySize = ImVec2(3840, 2160);
+    for (uint32_t n = 1; n <= 200; ++n) h.app.madi_channels.push_back({1, n, "L", false, ""});
+    add_channels(h.app, std::vector<size_t>(12, 16));
+    h.app.matrix_view_enabled = true;
+    h.frame();
+    h.frame();
+    const ImDrawData* data = ImGui::GetDrawData();
+    size_t largest = 0;
+    for (int k = 0; k < data->CmdListsCount; ++k)
+        largest = std::max<size_t>(largest, static_cast<size_t>(data->CmdLists[k]->VtxBuffer.Size));
+    EXPECT_GT(largest, 65536u);
+}
+
 }  // namespace
 }  // namespace tarrow

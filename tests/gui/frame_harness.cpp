@@ -51,6 +51,8 @@ FrameHarness::FrameHarness() {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(1600.0f, 900.0f);
+    // As the window's renderer (OpenGL 3.2): meshes may pass 64K vertices.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     io.DeltaTime = delta_time;
     // The window layer's key map (GLFW codes), as far as text fields use it.
     io.KeyMap[ImGuiKey_Tab] = keys::Tab;
