@@ -194,9 +194,9 @@ bool text_field(std::string_view id, std::string& text, std::string_view hint, f
     const std::string label = hidden_label(id);
     // A field being edited keeps its own copy of the text and writes it back
     // in every frame. When the text changed underneath it (another
-    // configuration came in, or a deleted row moved another record under the
-    // field), the edit ends here, so that the old text does not overwrite the
-    // new one; what was typed had already reached the old record.
+    // configuration came in through a shortcut, say), the edit ends here, so
+    // that the old text does not overwrite the new one; what was typed had
+    // already reached the old record.
     const ImGuiID widget = ImGui::GetID(label.c_str());
     if (ImGui::GetActiveID() == widget) {
         const ImGuiInputTextState* state = ImGui::GetInputTextState(widget);
