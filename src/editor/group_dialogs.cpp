@@ -1,5 +1,6 @@
 #include "editor/group_dialogs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/widgets.h"
@@ -64,6 +65,10 @@ void rename_embedded_group_body(ImGuiStorage& storage, uint32_t group, DialogOut
 bool change_group_number_dialog(std::optional<GroupNumberRequest>& request, SourceListRefs lists,
                                 std::vector<SdiChannel>& sdi_channels) {
     if (!request) return false;
+    if (!group_exists(request->source_kind, lists, request->group_number)) {
+        request.reset();
+        return false;
+    }
     // Apply works on the text as it stood when the frame began.
     const GroupNumberRequest at_start = *request;
     DialogOutcome outcome;
@@ -83,6 +88,11 @@ bool change_group_number_dialog(std::optional<GroupNumberRequest>& request, Sour
 bool rename_embedded_group_dialog(ImGuiStorage& storage, std::vector<EmbeddedChannel>& embedded) {
     const std::optional<uint32_t> group = gui_data_get_temp_u32_fixed_id(storage);
     if (!group) return false;
+    if (std::none_of(embedded.begin(), embedded.end(), [&](const EmbeddedChannel& c) { return c.group == *group; })) {
+        // The group is gone (deleted, or another configuration came in).
+        clear_group_dialog_target(storage);
+        return false;
+    }
     DialogOutcome outcome;
     if (begin_group_dialog("Rename Embedded Group")) rename_embedded_group_body(storage, *group, outcome);
     ImGui::End();

@@ -39,12 +39,6 @@ bool uses_group_number(const std::vector<Record>& list, uint32_t n) {
     return std::any_of(list.begin(), list.end(), [n](const Record& c) { return group_number(c) == n; });
 }
 
-bool kind_uses_group_number(std::string_view kind_word, SourceListRefs lists, uint32_t n) {
-    bool used = false;
-    with_group_list(kind_word, lists, [&](const auto& list) { used = uses_group_number(list, n); });
-    return used;
-}
-
 // Copies held by slots with the kind's old group number take the new one;
 // true when there was one.
 template <class Record>
@@ -71,6 +65,12 @@ const ImGuiID kTargetNameId = ImHashStr("##rename_embedded_group_name");
 
 }  // namespace
 
+bool group_exists(std::string_view kind_word, SourceListRefs lists, uint32_t n) {
+    bool used = false;
+    with_group_list(kind_word, lists, [&](const auto& list) { used = uses_group_number(list, n); });
+    return used;
+}
+
 std::optional<uint32_t> read_group_number(std::string_view text) {
     std::string_view digits = trim_white_space(text);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
@@ -96,7 +96,7 @@ GroupNumberCheck check_group_number(const GroupNumberRequest& request, SourceLis
         check.message = GroupNumberMessage::OutOfRange;
     else if (n == request.group_number)
         check.message = GroupNumberMessage::CurrentNumber;
-    else if (kind_uses_group_number(request.source_kind, lists, n))
+    else if (group_exists(request.source_kind, lists, n))
         check.message = GroupNumberMessage::AlreadyExists;
     else
         check.can_apply = true;

@@ -29,6 +29,11 @@ struct GroupNumberCheck {
     bool can_apply = false;
 };
 
+// Whether a record of the kind ("MADI", "Dante", ...) has the group number:
+// a dialog whose group is gone (deleted, or another configuration came in)
+// closes.
+bool group_exists(std::string_view kind_word, SourceListRefs lists, uint32_t n);
+
 // The check of the dialog's text, run every frame and again on Apply.
 GroupNumberCheck check_group_number(const GroupNumberRequest& request, SourceListRefs lists);
 

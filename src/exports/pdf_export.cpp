@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/frame_waker.h"
+#include "exports/export_error.h"
 #include "exports/html_report.h"
 #include "exports/legacy_pdf.h"
 #include "exports/report_buzz_status.h"
@@ -60,6 +61,14 @@ void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_lim
     const auto target = pick_file_to_save({{"PDF files", {"pdf"}}, {"All files", {"*"}}}, std::nullopt,
                                           app.config_header.name + "_routing.pdf");
     if (!target) return;
+    // The converters write the target themselves, after clearing the way:
+    // a file that a save could not replace (marked read-only, say) is
+    // refused here, as the other exports refuse it.
+    if (auto replaceable = check_replaceable(*target); !replaceable) {
+        report_export_failure("Failed to save PDF file:", replaceable.error(),
+                              "Please check that the file is not open in another program.");
+        return;
+    }
 
     auto html = build_html_report(app);
     if (!html) {

@@ -33,6 +33,10 @@ public:
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    void adopt(int fd) {
+        reset();
+        fd_ = fd;
+    }
     // Closes now; false (with errno set) when closing reported an error.
     bool reset() {
         if (fd_ < 0) return true;
@@ -64,6 +68,20 @@ fs::path resolve_links(const fs::path& path) {
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
     return current;
+}
+
+// Opens an existing target for writing, which asks the system whether we
+// may write it (the open changes nothing), and checks that it is a regular
+// file whose mode leaves some write permission: root may write any file, but
+// one its owner marked read-only stays untouched. Without a file there,
+// `existing` stays empty.
+Status open_existing_target(const fs::path& target, Descriptor& existing, struct stat& original) {
+    existing.adopt(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!existing) return errno == ENOENT ? ok_status() : Status(system_error_text(errno));
+    if (::fstat(existing.get(), &original) != 0) return system_error_text(errno);
+    if (!S_ISREG(original.st_mode)) return Error{kNotRegularFile};
+    if ((original.st_mode & 0222) == 0) return system_error_text(EACCES);
+    return ok_status();
 }
 
 // A hidden name of fixed length, whatever the length of the target's name.
@@ -191,22 +209,21 @@ Result<std::string> read_utf8_file(const fs::path& path, uint64_t max_bytes) {
     return bytes;
 }
 
+Status check_replaceable(const fs::path& path) {
+    Descriptor existing;
+    struct stat original {};
+    return open_existing_target(resolve_links(path), existing, original);
+}
+
 Status write_file_atomic(const fs::path& path, std::string_view bytes) {
     ignore_file_size_signal();
     const fs::path target = resolve_links(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
 
-    // Opening an existing target for writing asks the system whether we may
-    // write it; the file is not changed by the open.
-    const Descriptor existing(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!existing && errno != ENOENT) return system_error_text(errno);
+    Descriptor existing;
     struct stat original {};
-    if (existing) {
-        if (::fstat(existing.get(), &original) != 0) return system_error_text(errno);
-        if (!S_ISREG(original.st_mode)) return Error{kNotRegularFile};
-        if ((original.st_mode & 0222) == 0) return system_error_text(EACCES);
-    }
+    if (auto may = open_existing_target(target, existing, original); !may) return may;
 
     // A new file gets the default mode (0666 less the umask), which the
     // kernel applies to this open.

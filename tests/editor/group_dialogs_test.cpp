@@ -122,5 +122,40 @@ TEST(RenameEmbeddedGroupDialog, StartsWithTheFirstRecordsNameAndAppliesAsTyped) 
     EXPECT_FALSE(h.app.modified);
 }
 
+// A dialog whose group goes while it is open (its "Delete entire group", or
+// another configuration) closes instead of working on a group that is not
+// there: Apply would renumber the slot copies of the deleted group.
+TEST(GroupDialogs, CloseWhenTheirGroupIsGone) {
+    const std::string kDelete = icon_to_string(icon::delete_bin);
+    FrameHarness h;
+    h.app.madi_channels = {{.major = 1, .minor = 1, .side = "L"}, {.major = 2, .minor = 1, .side = "L"}};
+    h.app.embedded_channels = {{.group = 3, .index = 1, .group_size = 2, .group_name = "Cams"}};
+    h.app.sdi_channels = {channel_holding({AudioSource{h.app.madi_channels[0]}})};
+    h.frame();
+    ASSERT_TRUE(click_in_section(h, "MADI Group #1 (1 channels)", kTag));
+    h.frame();
+    ASSERT_TRUE(h.window_shown("Change Group Number"));
+    ASSERT_TRUE(click_in_section(h, "MADI Group #1 (1 channels)", kDelete));
+    EXPECT_FALSE(h.app.group_number_request);
+    h.frame();
+    EXPECT_FALSE(h.window_shown("Change Group Number"));
+    EXPECT_EQ(std::get<MadiChannel>(*h.app.sdi_channels[0].assignments[0].assigned).major, 1u);
+
+    h.app.source_view = 5;
+    h.frame();
+    ASSERT_TRUE(click_in_section(h, "Embedded 'Cams' (#3 (1 channels)", icon_to_string(icon::edit)));
+    h.frame();
+    ASSERT_TRUE(h.window_shown("Rename Embedded Group"));
+    h.app.embedded_channels.clear();  // as when another configuration is loaded
+    h.frame();
+    h.frame();
+    EXPECT_FALSE(h.window_shown("Rename Embedded Group"));
+    // The target is gone too: a new group 3 does not bring the dialog back.
+    h.app.embedded_channels = {{.group = 3, .index = 1, .group_size = 2}};
+    h.frame();
+    h.frame();
+    EXPECT_FALSE(h.window_shown("Rename Embedded Group"));
+}
+
 }  // namespace
 }  // namespace tarrow

@@ -167,6 +167,29 @@ TEST_F(PdfExport, FallbackPdfWhenTheTemporaryFileCannotBeWritten) {
     EXPECT_NE(testing::pdf_info(target_).find("Pages:           1\n"), std::string::npos);
 }
 
+// The converters write the target themselves, after removing what is there:
+// a file marked read-only (left alone by every other save, also when run by
+// root) or a folder is refused before any of them runs.
+TEST_F(PdfExport, ATargetNoSaveCouldReplaceIsRefusedFirst) {
+    converter("wkhtmltopdf", kWriteTarget);
+    testing::write_text(target_, "keep");
+    ::chmod(target_.c_str(), 0444);
+    const fs::path folder = dir_ / "folder.pdf";
+    fs::create_directory(folder);
+    for (const fs::path& refused : {target_, folder}) {
+        fakes_.answer(refused.string());
+        ::testing::internal::CaptureStderr();
+        export_pdf(app_);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("Failed to save PDF file: ", 0), 0u) << err;
+        EXPECT_FALSE(app_.pdf_export);
+    }
+    EXPECT_TRUE(calls_of("wkhtmltopdf").empty());
+    EXPECT_EQ(testing::read_text(target_), "keep");
+    EXPECT_EQ(calls_of("zenity").back()[1], "--error");
+    EXPECT_TRUE(files_in(temp_.path()).empty());
+}
+
 TEST(PdfExportFrames, TheWindowKeepsDrawingWhileTheConverterRuns) {
     testing::FrameHarness h;
     TempDir temp;

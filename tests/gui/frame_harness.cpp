@@ -82,6 +82,7 @@ FrameHarness::~FrameHarness() {
 }
 
 FrameContext FrameHarness::frame() {
+    if (before_frame) before_frame();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = delta_time;
@@ -95,6 +96,7 @@ FrameContext FrameHarness::frame() {
     if (extra_widgets) extra_widgets();
     ImGui::Render();
     if (window_closes_after_frame(close_requests_, ctx)) closed_ = true;
+    if (after_frame) after_frame(ctx);
     return ctx;
 }
 

@@ -68,6 +68,10 @@ public:
     // Drawn in every frame after the program's own windows: widgets of a
     // test's own (for tests of these helpers before the program has them).
     std::function<void()> extra_widgets;
+    // Called around every frame (outside the ImGui frame): for drivers that
+    // time frames and check the App after each one.
+    std::function<void()> before_frame;
+    std::function<void(const FrameContext&)> after_frame;
     void advance(std::chrono::milliseconds by) { now += by; }
 
     // An operating-system close request (title-bar button) for the next frame.
