@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/fonts.h"
@@ -20,7 +21,7 @@
 #include "editor/video_groups.h"
 #include "exports/report_common.h"
 #include "model/labels.h"
-#include "model/source_key.h"
+#include "model/packed_source_key.h"
 #include "model/uuid.h"
 #include "model/video.h"
 
@@ -81,41 +82,24 @@ Layout make_layout() {
 
 // The first MADI record of each identity, in a table made on the first
 // assigned MADI square of a frame: such a square shows the current
-// description of its source. Open addressing over one array, so that making
-// it costs one pass over the list and no allocation per record.
+// description of its source.
 class MadiLabelLookup {
 public:
     explicit MadiLabelLookup(const std::vector<MadiChannel>& madi) : madi_(madi) {}
 
     const MadiChannel& current(const MadiChannel& copy) {
-        if (table_.empty()) build();
-        for (size_t at = SourceKeyHash{}(source_key(copy)) & mask_;; at = (at + 1) & mask_) {
-            if (table_[at] == 0) return copy;
-            const MadiChannel& c = madi_[table_[at] - 1];
-            if (same_numbers(c, copy)) return c;
+        if (!table_) {
+            table_.emplace(madi_.size());
+            for (size_t i = 0; i < madi_.size(); ++i) table_->try_emplace(packer_.key(madi_[i]), i);
         }
+        const size_t* found = table_->find(packer_.key(copy));
+        return found ? madi_[*found] : copy;
     }
 
 private:
-    static bool same_numbers(const MadiChannel& a, const MadiChannel& b) {
-        return a.major == b.major && a.minor == b.minor && a.side == b.side;
-    }
-
-    void build() {
-        size_t size = 16;
-        while (size < madi_.size() * 2) size *= 2;
-        table_.assign(size, 0);
-        mask_ = size - 1;
-        for (size_t i = 0; i < madi_.size(); ++i) {
-            size_t at = SourceKeyHash{}(source_key(madi_[i])) & mask_;
-            while (table_[at] != 0 && !same_numbers(madi_[table_[at] - 1], madi_[i])) at = (at + 1) & mask_;
-            if (table_[at] == 0) table_[at] = i + 1;  // the first record of an identity counts
-        }
-    }
-
     const std::vector<MadiChannel>& madi_;
-    std::vector<size_t> table_;  // list position + 1; 0 for an empty place
-    size_t mask_ = 0;
+    SourceKeyPacker packer_;
+    std::optional<PackedSourceTable<size_t>> table_;  // list position of the first record of each identity
 };
 
 // What one frame of the column works with.
