@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "app/app.h"
 #include "export_test_env.h"
 #include "exports/html_report.h"
@@ -184,8 +185,9 @@ TEST_F(PdfConversion, AHangingConverterIsStoppedAndTheNextOneRuns) {
               "stopped. Trying headless Chromium...\n");
     std::string pid = testing::read_text(pids / "pid");
     pid.pop_back();
-    const std::string stat = testing::read_text("/proc/" + pid + "/stat");
-    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << "the converter's child still runs";
+    // The group was sent SIGKILL; the kernel ends the child soon after, not
+    // necessarily before the call returned.
+    EXPECT_TRUE(testing::process_ended(pid)) << "the converter's child still runs";
 }
 
 TEST_F(PdfConversion, WithNothingInstalledTheBrowserOpensOrTheFallbackIsDue) {

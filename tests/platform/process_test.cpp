@@ -45,17 +45,6 @@ TEST(RunProcess, MissingProgramIsAnError) {
     EXPECT_EQ(result.error(), "program not found: tarrow-no-such-program");
 }
 
-// True once the process is gone or a zombie (killed, not yet reaped).
-bool process_ended(const std::string& pid_text) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        const std::string stat = testing::read_text("/proc/" + pid_text + "/stat");
-        const size_t close = stat.rfind(')');
-        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
@@ -73,7 +62,7 @@ TEST(RunProcessDeadline, HangingChildAndWhatItStartedAreKilled) {
     EXPECT_TRUE(result->timed_out);
     EXPECT_EQ(result->exit_code, -1);
     EXPECT_EQ(result->out, "started\n");
-    EXPECT_TRUE(process_ended(trimmed(testing::read_text(pid_file))));
+    EXPECT_TRUE(testing::process_ended(trimmed(testing::read_text(pid_file))));
 }
 
 TEST(RunProcessDeadline, ChildThatExitedKeepsItsStatusAndItsLeftoversAreKilled) {
@@ -85,7 +74,7 @@ TEST(RunProcessDeadline, ChildThatExitedKeepsItsStatusAndItsLeftoversAreKilled) 
     EXPECT_FALSE(result->timed_out);
     EXPECT_EQ(result->exit_code, 0);
     EXPECT_EQ(result->out, "done\n");
-    EXPECT_TRUE(process_ended(trimmed(testing::read_text(pid_file))));
+    EXPECT_TRUE(testing::process_ended(trimmed(testing::read_text(pid_file))));
 }
 
 TEST(RunProcessDeadline, ChildThatClosesItsOutputIsStillBounded) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <exception>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarrow::testing {
@@ -35,6 +37,18 @@ inline std::string read_text(const fs::path& path) {
 inline void write_text(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// True once the process is gone or a zombie (killed, not yet reaped); waits
+// up to 5 s, since a SIGKILL takes effect a little after it is sent.
+inline bool process_ended(const std::string& pid_text) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const std::string stat = read_text("/proc/" + pid_text + "/stat");
+        const size_t close = stat.rfind(')');
+        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 class TempDir {
