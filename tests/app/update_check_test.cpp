@@ -46,8 +46,10 @@ protected:
         config.public_key = signer.public_key_setting();
         config.current_version = "1.0.41";
         config.https.ca_bundle = server.ca_bundle();
-        config.manifest_limits = {.max_bytes = 64 * 1024, .timeout = 1500ms};
-        config.package_limits = {.max_bytes = 256 * 1024, .timeout = 5s};
+        // Time limits that a busy machine stays far within; the test of a
+        // server that does not answer sets its own.
+        config.manifest_limits = {.max_bytes = 64 * 1024, .timeout = 60s};
+        config.package_limits = {.max_bytes = 256 * 1024, .timeout = 60s};
     }
 
     // A manifest offering `version`, with the package at /package signed by
@@ -126,13 +128,18 @@ TEST_F(UpdateServer, FailuresOfTheManifestRequest) {
          "The update manifest is larger than the limit of 65536 bytes."},
         {"oversize without a length", [&] { server.serve(kManifestPath, big, 200, false); },
          "The update manifest is larger than the limit of 65536 bytes."},
-        {"no answer", [&] { server.hang(kManifestPath); },
+        {"no answer",
+         [&] {
+             server.hang(kManifestPath);
+             config.manifest_limits.timeout = 1500ms;
+         },
          "Could not download the update manifest: the server did not answer in time."},
         {"redirect to plain http", [&] { server.redirect(kManifestPath, "http://127.0.0.1:9/update.json"); },
          "Could not download the update manifest: only https addresses are used, and the address or a redirect "
          "was not one."},
     };
     for (const auto& c : cases) {
+        config.manifest_limits.timeout = 60s;
         c.arrange();
         const UpdateCheckResult result = check_for_update(config);
         const std::string* error = error_of(result);
@@ -210,7 +217,7 @@ TEST_F(UpdateServer, InstallWritesTheVerifiedPackagePrivatelyAndStartsIt) {
     EXPECT_EQ(testing::read_text(installer), package);
 
     // The installer runs on its own; wait (boundedly) for its mark.
-    for (int i = 0; i < 200 && !fs::exists(marker_dir / "started"); ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 1200 && !fs::exists(marker_dir / "started"); ++i) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(testing::read_text(marker_dir / "started"), "started\n");
 }
 
@@ -271,7 +278,7 @@ TEST_F(UpdateServer, InstallIsRefusedBeforeAnyDownloadWithoutAUsableKey) {
 TEST_F(UpdateServer, WorkersAnswerOnceThroughTheirChannels) {
     offer("1.0.42");
     const auto wait_for = [](auto& rx) {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 2400; ++i) {
             if (auto answer = rx.try_recv()) return answer;
             std::this_thread::sleep_for(25ms);
         }

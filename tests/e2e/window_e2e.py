@@ -307,19 +307,26 @@ PRESENTER_CHIP = (70, 251)
 CAMERA_2_SQUARES = [(640, 649), (727, 649)]
 
 
+# How long the pointer rests where a drag starts and ends: many frames of the
+# sanitized program on a software renderer, also on a busy machine (the press
+# must reach a frame before the pointer moves on, and the drop target must see
+# the payload over it before the release).
+DRAG_REST = 1.5
+
+
 def drag(env, window, start, end):
     """Press on start, move to end in steps as a hand does, rest, let go."""
     xdotool(env, "mousemove", "--window", window, str(start[0]), str(start[1]))
     time.sleep(0.3)
     xdotool(env, "mousedown", "1")
-    time.sleep(0.3)
+    time.sleep(DRAG_REST)
     steps = 8
     for k in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * k // steps
         y = start[1] + (end[1] - start[1]) * k // steps
         xdotool(env, "mousemove", "--window", window, str(x), str(y))
         time.sleep(0.1)
-    time.sleep(0.3)
+    time.sleep(DRAG_REST)
     xdotool(env, "mouseup", "1")
     time.sleep(0.3)
 

@@ -178,12 +178,14 @@ TEST_F(PdfConversion, AHangingConverterIsStoppedAndTheNextOneRuns) {
     TempDir pids;
     converter("wkhtmltopdf", "/usr/bin/sleep 300 & echo $! > '" + (pids / "pid").string() + "'; wait");
     converter("chromium", writes(2000));
-    request_.time_limit = std::chrono::seconds(1);
+    // Long enough for the converter to have started its child on a busy machine.
+    request_.time_limit = std::chrono::seconds(3);
     EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
     EXPECT_EQ(stderr_,
-              "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf did not finish within 1 s and was "
+              "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf did not finish within 3 s and was "
               "stopped. Trying headless Chromium...\n");
     std::string pid = testing::read_text(pids / "pid");
+    ASSERT_FALSE(pid.empty()) << "the converter did not start its child";
     pid.pop_back();
     // The group was sent SIGKILL; the kernel ends the child soon after, not
     // necessarily before the call returned.

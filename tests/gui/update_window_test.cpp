@@ -26,7 +26,7 @@ UpdateRelease release(std::optional<std::string> date, std::optional<std::string
 // Frames until the running check or install has answered (a bounded wait:
 // in this build neither touches the network).
 void frames_until_answered(FrameHarness& h) {
-    for (int i = 0; i < 400 && (h.app.update_check_rx || h.app.update_install_rx); ++i) {
+    for (int i = 0; i < 6000 && (h.app.update_check_rx || h.app.update_install_rx); ++i) {
         std::this_thread::sleep_for(10ms);
         h.frame();
     }

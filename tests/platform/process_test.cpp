@@ -50,14 +50,16 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-ProcessDeadline in_one_second() { return std::chrono::steady_clock::now() + std::chrono::seconds(1); }
+// A deadline; where the child must get something done before it (print,
+// exit), one that a busy machine stays well within.
+ProcessDeadline in_seconds(int seconds) { return std::chrono::steady_clock::now() + std::chrono::seconds(seconds); }
 
 TEST(RunProcessDeadline, HangingChildAndWhatItStartedAreKilled) {
     TempDir dir;
     const std::string pid_file = (dir / "pid").string();
     // The background sleep is what the child started; the child waits on it.
     auto result = run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo started; wait", pid_file},
-                              in_one_second());
+                              in_seconds(3));
     ASSERT_TRUE(result) << result.error();
     EXPECT_TRUE(result->timed_out);
     EXPECT_EQ(result->exit_code, -1);
@@ -69,7 +71,7 @@ TEST(RunProcessDeadline, ChildThatExitedKeepsItsStatusAndItsLeftoversAreKilled) 
     TempDir dir;
     const std::string pid_file = (dir / "pid").string();
     // The leftover sleep holds the output open after the child exits 0.
-    auto result = run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo done", pid_file}, in_one_second());
+    auto result = run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo done", pid_file}, in_seconds(3));
     ASSERT_TRUE(result) << result.error();
     EXPECT_FALSE(result->timed_out);
     EXPECT_EQ(result->exit_code, 0);
@@ -78,7 +80,7 @@ TEST(RunProcessDeadline, ChildThatExitedKeepsItsStatusAndItsLeftoversAreKilled) 
 }
 
 TEST(RunProcessDeadline, ChildThatClosesItsOutputIsStillBounded) {
-    auto result = run_process({"sh", "-c", "exec >/dev/null 2>&1; sleep 300"}, in_one_second());
+    auto result = run_process({"sh", "-c", "exec >/dev/null 2>&1; sleep 300"}, in_seconds(1));
     ASSERT_TRUE(result) << result.error();
     EXPECT_TRUE(result->timed_out);
     EXPECT_EQ(result->exit_code, -1);

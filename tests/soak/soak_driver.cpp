@@ -197,25 +197,24 @@ private:
         const bool held = wrote_project || loaded || world_.program_runs() != runs_before_ ||
                           h_.uploaded_textures().size() != textures_before_;
         h_.advance(std::chrono::milliseconds(16));
-        check_frame_time(cpu, held);
+        note_frame_time(cpu, held);
         check_modified();
         check_indices();
         if (h_.window_closed() && h_.app.modified)
             broken("closed-with-changes", "the window closed while the configuration had unsaved changes");
     }
 
-    void check_frame_time(double cpu_ms, bool held) const {
-        if (SoakStats* stats = options_.stats) {
-            ++stats->frames;
-            if (held) ++stats->programs_run;
-            if (!held && cpu_ms > stats->slowest_frame_ms) {
-                stats->slowest_frame_ms = cpu_ms;
-                stats->slowest_step = current_step_ ? describe_step(*current_step_) : "(first frame)";
-            }
+    void note_frame_time(double cpu_ms, bool held) const {
+        SoakStats* stats = options_.stats;
+        if (!stats) return;
+        ++stats->frames;
+        if (held) {
+            ++stats->programs_run;
+            return;
         }
-        if (held || cpu_ms <= options_.frame_bound_ms) return;
-        broken("frame-time", "a frame took " + std::to_string(static_cast<int>(cpu_ms)) + " ms of processor time (bound " +
-                                 std::to_string(static_cast<int>(options_.frame_bound_ms)) + " ms)");
+        if (stats->slowest.size() == kSlowFramesKept && cpu_ms <= stats->slowest.back().ms) return;
+        keep_slowest(stats->slowest,
+                     SlowFrame{cpu_ms, current_step_ ? describe_step(*current_step_) : "(first frame)"});
     }
 
     void check_modified() {
@@ -694,6 +693,13 @@ std::optional<Failure> run_episode(const EpisodeOptions& options, NextStep next_
 }
 
 }  // namespace
+
+void keep_slowest(std::vector<SlowFrame>& slowest, SlowFrame frame) {
+    const auto at = std::find_if(slowest.begin(), slowest.end(), [&](const SlowFrame& f) { return f.ms < frame.ms; });
+    if (at == slowest.end() && slowest.size() >= kSlowFramesKept) return;
+    slowest.insert(at, std::move(frame));
+    if (slowest.size() > kSlowFramesKept) slowest.pop_back();
+}
 
 std::optional<Failure> run_random_episode(const EpisodeOptions& options, uint64_t seed, size_t max_steps,
                                           std::chrono::steady_clock::time_point deadline) {

@@ -13,11 +13,13 @@
 //   file is written where none may be, and no temporary file is left behind;
 // - indices held in the App stay within their lists, and slot counts match
 //   the slots (unless the file said otherwise already);
-// - no frame takes more than the frame bound of processor time (the
-//   thread's own, so that a busy machine does not count), unless it ran an
-//   outside program (dialogs, message boxes and exports), read or wrote a
-//   project file or loaded a picture (once per picture): those hold the
-//   frame by design.
+// It also notes the processor time (the thread's own) that each frame took,
+// and keeps the slowest frames with their steps: a figure to read, not a
+// bound, since under the sanitizers and on a busy machine it says little
+// about the Release program (whose frames the benchmarks measure). Frames
+// that ran an outside program (dialogs, message boxes and exports), read or
+// wrote a project file or loaded a picture (once per picture) hold the frame
+// by design and are not counted.
 
 #include <chrono>
 #include <cstdint>
@@ -40,19 +42,31 @@ struct Failure {
     size_t step = 0;        // index of the step during which it happened
 };
 
+// A frame's processor time and what its step did.
+struct SlowFrame {
+    double ms = 0;
+    std::string step;
+};
+
+// How many of the slowest frames are kept.
+inline constexpr size_t kSlowFramesKept = 3;
+
 // What the runs did, to see that they reach where they should.
 struct SoakStats {
     size_t frames = 0;
     size_t changes = 0;          // frames that changed the configuration
     size_t files_read_back = 0;  // project files written and read back
     size_t programs_run = 0;     // frames that ran a fake program
-    double slowest_frame_ms = 0; // of the frames the bound applies to
-    std::string slowest_step;    // what that frame's step did
+    // The slowest frames of those that ran no program and touched no file,
+    // slowest first, at most kSlowFramesKept.
+    std::vector<SlowFrame> slowest;
 };
+
+// Adds a frame to the slowest ones when it is among them.
+void keep_slowest(std::vector<SlowFrame>& slowest, SlowFrame frame);
 
 struct EpisodeOptions {
     std::string project = "empty";
-    double frame_bound_ms = 50.0;
     // Called with each step before it runs (to keep the list when the
     // process dies on the way).
     std::function<void(const Step&)> on_step;

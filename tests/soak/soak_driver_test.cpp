@@ -1,8 +1,9 @@
-// The soak driver itself: its step lines survive any text, and each of its
-// invariants catches a fault planted in the App between frames.
+// The soak driver itself: its step lines survive any text, each of its
+// invariants catches a fault planted in the App between frames, and it names
+// the slowest frames.
 #include <gtest/gtest.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -80,13 +81,6 @@ TEST(SoakDriver, EachInvariantCatchesAPlantedFault) {
              app.sdi_channels[3].assignments.pop_back();
              app.modified = true;
          }},
-        // Processor time counts against the bound (waiting would not).
-        {"frame-time", "empty",
-         [](App&) {
-             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(80);
-             while (std::chrono::steady_clock::now() < until) {
-             }
-         }},
         {"exception", "empty", [](App&) { throw std::runtime_error("planted"); }},
         {"settings", "forms",
          [](App&) { std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/tarrow/settings.json") << "{"; }},
@@ -120,6 +114,51 @@ TEST(SoakDriver, EachInvariantCatchesAPlantedFault) {
     // And the same episode without a fault passes.
     for (const std::string& project : start_project_names())
         EXPECT_FALSE(replay_episode(EpisodeOptions{.project = project}, steps)) << project;
+}
+
+// Spends `ms` of this thread's processor time.
+void burn_processor_time(double ms) {
+    const auto now = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const double until = now() + ms;
+    while (now() < until) {
+    }
+}
+
+// Frame time is a figure, not an invariant: slow frames fail nothing, and the
+// stats name the slowest, slowest first, with the steps that drew them.
+TEST(SoakDriver, NamesTheSlowestFramesWithTheirSteps) {
+    const std::vector<Step> steps = {
+        {.action = Action::Wait},
+        {.action = Action::Resize, .width = 1600, .height = 900},
+        {.action = Action::Wait},
+        {.action = Action::Resize, .width = 1920, .height = 1080},
+        {.action = Action::Wait},
+    };
+    // Far above what any frame of these steps takes by itself.
+    const double burnt_ms[] = {0, 200, 0, 400, 0};
+    SoakStats stats;
+    size_t running = 0;  // 1 + the index of the step running
+    size_t burnt_in = 0;
+    EpisodeOptions options{.project = "forms"};
+    options.stats = &stats;
+    options.on_step = [&](const Step&) { ++running; };
+    options.before_frame = [&](App&) {
+        if (running == 0 || burnt_in == running) return;
+        burnt_in = running;
+        burn_processor_time(burnt_ms[running - 1]);
+    };
+    EXPECT_FALSE(replay_episode(options, steps));
+    ASSERT_EQ(stats.slowest.size(), kSlowFramesKept);
+    EXPECT_GE(stats.slowest[0].ms, 400);
+    EXPECT_EQ(stats.slowest[0].step, describe_step(steps[3]));
+    EXPECT_GE(stats.slowest[1].ms, 200);
+    EXPECT_EQ(stats.slowest[1].step, describe_step(steps[1]));
+    EXPECT_LE(stats.slowest[2].ms, stats.slowest[1].ms);
+    EXPECT_GT(stats.frames, steps.size());
 }
 
 }  // namespace

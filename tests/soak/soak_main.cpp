@@ -6,14 +6,14 @@
 // file that --replay reads, and exits with status 1.
 //
 //   tarrow_soak --project NAME [--seconds N] [--seed S] [--steps N]
-//               [--frame-bound MS] [--reduce-seconds N] [--replay FILE]
-//               [--out FOLDER]
+//               [--reduce-seconds N] [--replay FILE] [--out FOLDER]
 //
 // Without --seed the seeds start at a value taken from the clock (printed);
 // with it exactly that episode runs once. What the program prints during an
 // episode goes to FOLDER/<project>-episode.log (kept as
 // soak-failure-<project>-<seed>.log when the episode fails), beside the
-// step file of a failure.
+// step file of a failure. A passing run ends with a summary that names its
+// slowest frames (processor time) and the steps that drew them.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -46,7 +46,6 @@ struct Options {
     double seconds = 30;
     std::optional<uint64_t> seed;
     size_t steps = 250;
-    double frame_bound_ms = 50;
     double reduce_seconds = 180;
     std::optional<std::string> replay_file;
     std::string out = ".";
@@ -104,8 +103,9 @@ ChildRun run_in_child(Body body, const std::string& output) {
         const std::optional<Failure> failure =
             body([out](const Step& step) { write_all(out, encode_step(step) + "\n"); }, &stats);
         write_all(out, "#STATS\t" + std::to_string(stats.frames) + "\t" + std::to_string(stats.changes) + "\t" +
-                           std::to_string(stats.files_read_back) + "\t" + std::to_string(stats.programs_run) + "\t" +
-                           std::to_string(stats.slowest_frame_ms) + "\t" + escape_line(stats.slowest_step) + "\n");
+                           std::to_string(stats.files_read_back) + "\t" + std::to_string(stats.programs_run) + "\n");
+        for (const SlowFrame& frame : stats.slowest)
+            write_all(out, "#SLOW\t" + std::to_string(frame.ms) + "\t" + escape_line(frame.step) + "\n");
         if (failure)
             write_all(out, "#FAIL\t" + failure->invariant + "\t" + std::to_string(failure->step) + "\t" +
                                escape_line(failure->detail) + "\n");
@@ -144,8 +144,11 @@ ChildRun run_in_child(Body body, const std::string& output) {
             run.stats.changes = std::strtoull(next().c_str(), nullptr, 10);
             run.stats.files_read_back = std::strtoull(next().c_str(), nullptr, 10);
             run.stats.programs_run = std::strtoull(next().c_str(), nullptr, 10);
-            run.stats.slowest_frame_ms = std::strtod(next().c_str(), nullptr);
-            std::getline(fields, run.stats.slowest_step);
+        } else if (line.starts_with("#SLOW\t")) {
+            const size_t tab = line.find('\t', 6);
+            if (tab != std::string::npos)
+                run.stats.slowest.push_back(
+                    SlowFrame{std::strtod(line.substr(6, tab - 6).c_str(), nullptr), line.substr(tab + 1)});
         } else if (auto decoded = decode_step(line)) {
             run.steps.push_back(std::move(*decoded));
         }
@@ -169,7 +172,6 @@ ChildRun run_in_child(Body body, const std::string& output) {
 EpisodeOptions episode_options(const Options& o) {
     EpisodeOptions e;
     e.project = o.project;
-    e.frame_bound_ms = o.frame_bound_ms;
     return e;
 }
 
@@ -291,7 +293,6 @@ Options parse(int argc, char** argv) {
         else if (arg == "--seconds") o.seconds = std::stod(value());
         else if (arg == "--seed") o.seed = std::stoull(value());
         else if (arg == "--steps") o.steps = std::stoull(value());
-        else if (arg == "--frame-bound") o.frame_bound_ms = std::stod(value());
         else if (arg == "--reduce-seconds") o.reduce_seconds = std::stod(value());
         else if (arg == "--replay") o.replay_file = value();
         else if (arg == "--out") o.out = value();
@@ -309,6 +310,12 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+void print_slowest(const std::vector<SlowFrame>& slowest) {
+    std::cout << "Slowest frames (processor time under the sanitizers):\n";
+    for (const SlowFrame& frame : slowest)
+        std::cout << "  " << static_cast<int>(frame.ms + 0.5) << " ms: " << frame.step << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +328,7 @@ int main(int argc, char** argv) {
         const ChildRun run = replay_in_child(o, steps, "");
         if (!run.failure) {
             std::cout << "Replay of " << steps.size() << " steps passed\n";
+            print_slowest(run.stats.slowest);
             return 0;
         }
         report(o, std::nullopt, *run.failure, steps);
@@ -342,6 +350,7 @@ int main(int argc, char** argv) {
         const ChildRun run = run_seed(*o.seed, Clock::time_point::max());
         if (run.failure) return handle_failure(o, o.seed, run);
         std::cout << "Seed " << *o.seed << " passed (" << run.steps.size() << " steps)\n";
+        print_slowest(run.stats.slowest);
         return 0;
     }
 
@@ -362,15 +371,13 @@ int main(int argc, char** argv) {
         total.changes += run.stats.changes;
         total.files_read_back += run.stats.files_read_back;
         total.programs_run += run.stats.programs_run;
-        if (run.stats.slowest_frame_ms > total.slowest_frame_ms) {
-            total.slowest_frame_ms = run.stats.slowest_frame_ms;
-            total.slowest_step = run.stats.slowest_step + " (seed " + std::to_string(seed) + ")";
-        }
+        for (const SlowFrame& frame : run.stats.slowest)
+            keep_slowest(total.slowest, SlowFrame{frame.ms, frame.step + " (seed " + std::to_string(seed) + ")"});
     }
     std::cout << "Soak of \"" << o.project << "\" passed: " << episodes << " episodes, " << steps << " steps, "
               << total.frames << " frames; " << total.changes << " changed the configuration, "
               << total.programs_run << " ran a dialog or other program; " << total.files_read_back
-              << " project files read back; slowest frame " << static_cast<int>(total.slowest_frame_ms)
-              << " ms of processor time, in: " << total.slowest_step << "\n";
+              << " project files read back\n";
+    print_slowest(total.slowest);
     return 0;
 }

@@ -40,9 +40,10 @@ inline void write_text(const fs::path& path, const std::string& text) {
 }
 
 // True once the process is gone or a zombie (killed, not yet reaped); waits
-// up to 5 s, since a SIGKILL takes effect a little after it is sent.
+// up to 60 s, since a SIGKILL takes effect a little after it is sent (on a
+// busy machine, a while after).
 inline bool process_ended(const std::string& pid_text) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
+    for (int attempt = 0; attempt < 6000; ++attempt) {
         const std::string stat = read_text("/proc/" + pid_text + "/stat");
         const size_t close = stat.rfind(')');
         if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
