@@ -88,7 +88,9 @@ def check_quit_during_conversion(binary, env, converter_pid, child_pid, root, sh
         def show_output():
             return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
 
-        window = xdotool(tools_env, "search", "--sync", "--name", TITLE, timeout=60).split()[0]
+        # Only a window on screen takes the focus: the program names its
+        # window before it maps it, and a busy machine widens that gap.
+        window = xdotool(tools_env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=60).split()[0]
         xdotool(tools_env, "windowfocus", "--sync", window)
 
         # The first frames may take a while on a software renderer: the

@@ -383,7 +383,9 @@ def check_window(binary, env, project, root, shot_dir):
         def show_output():
             return "\nstdout:\n" + output() + "\nstderr:\n" + read_text(err_path)
 
-        window = xdotool(env, "search", "--sync", "--name", TITLE, timeout=60).split()[0]
+        # Only a window on screen takes the focus: the program names its
+        # window before it maps it, and a busy machine widens that gap.
+        window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=60).split()[0]
         expected_line = "Auto-loading last configuration: " + project
         wait_for(lambda: expected_line in output().splitlines() or program.poll() is not None, 30)
         if expected_line not in output().splitlines():
