@@ -24,11 +24,16 @@ constexpr std::array<uint8_t, 256> kByteClass = make_byte_classes();
 
 bool append_escaped(std::string& out, std::string_view text) {
     out.push_back('"');
+    // Plain pointers and a plain table: texts run to hundreds of megabytes,
+    // and this loop stays quick also in unoptimised builds.
+    const uint8_t* const byte_class = kByteClass.data();
+    const char* const data = text.data();
+    const size_t size = text.size();
     size_t run_start = 0;
     size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const uint8_t cls = kByteClass[c];
+    while (i < size) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        const uint8_t cls = byte_class[c];
         if (cls == 0) {
             ++i;
             continue;
@@ -40,7 +45,7 @@ bool append_escaped(std::string& out, std::string_view text) {
             i += length;
             continue;
         }
-        out.append(text.data() + run_start, i - run_start);
+        out.append(data + run_start, i - run_start);
         switch (c) {
             case '"': out.append("\\\""); break;
             case '\\': out.append("\\\\"); break;
@@ -58,7 +63,7 @@ bool append_escaped(std::string& out, std::string_view text) {
         ++i;
         run_start = i;
     }
-    out.append(text.data() + run_start, text.size() - run_start);
+    out.append(data + run_start, size - run_start);
     out.push_back('"');
     return true;
 }

@@ -13,15 +13,46 @@ using json::Writer;
 
 namespace {
 
+// Watches the text while the lists are written, after each record: tells the
+// writing to stop once the text is longer than the limit. When only the
+// length is wanted (`drain`), it empties the buffer from time to time.
+class TextWatch {
+public:
+    TextWatch(std::string& out, uint64_t limit, bool drain) : out_(out), limit_(limit), drain_(drain) {}
+
+    // False once the text is longer than the limit.
+    bool step() {
+        if (drain_ && out_.size() >= kDrainBytes) {
+            emptied_ += out_.size();
+            out_.clear();
+        }
+        return length() <= limit_;
+    }
+    uint64_t length() const { return emptied_ + out_.size(); }
+
+private:
+    static constexpr size_t kDrainBytes = size_t{64} << 10;
+    std::string& out_;
+    uint64_t limit_;
+    bool drain_;
+    uint64_t emptied_ = 0;
+};
+
 template <class T>
-void write_field_list(const char* key, const std::vector<T>& list, Writer& w, void (*write_one)(const T&, Writer&)) {
+bool write_field_list(const char* key, const std::vector<T>& list, Writer& w, void (*write_one)(const T&, Writer&),
+                      TextWatch& watch) {
     w.key(key);
     w.begin_array();
-    for (const T& item : list) write_one(item, w);
+    for (const T& item : list) {
+        write_one(item, w);
+        if (!watch.step()) return false;
+    }
     w.end_array();
+    return true;
 }
 
-void write_new_audio_configuration(const NewAudioConfiguration& c, Writer& w) {
+// False when the writing stopped at the limit of `watch`.
+bool write_new_audio_configuration(const NewAudioConfiguration& c, Writer& w, TextWatch& watch) {
     w.begin_object();
     w.key("name");
     w.string(c.name);
@@ -33,19 +64,25 @@ void write_new_audio_configuration(const NewAudioConfiguration& c, Writer& w) {
     w.string(c.buzz_out_completed_by);
     w.key("buzz_out_completed_at");
     w.string(c.buzz_out_completed_at);
-    write_field_list("madi_channels", c.madi_channels, w, write_madi_channel);
-    write_field_list("dante_channels", c.dante_channels, w, write_dante_waves_milan_channel<1>);
-    write_field_list("waves_channels", c.waves_channels, w, write_dante_waves_milan_channel<2>);
-    write_field_list("milan_channels", c.milan_channels, w, write_dante_waves_milan_channel<3>);
-    write_field_list("aes_channels", c.aes_channels, w, write_aes_channel);
-    write_field_list("embedded_channels", c.embedded_channels, w, write_embedded_channel);
-    write_field_list("sdi_channels", c.sdi_channels, w, write_sdi_channel);
-    write_field_list("video_groups", c.video_groups, w, write_video_source_group);
+    const bool within = watch.step() &&
+                        write_field_list("madi_channels", c.madi_channels, w, write_madi_channel, watch) &&
+                        write_field_list("dante_channels", c.dante_channels, w, write_dante_waves_milan_channel<1>,
+                                         watch) &&
+                        write_field_list("waves_channels", c.waves_channels, w, write_dante_waves_milan_channel<2>,
+                                         watch) &&
+                        write_field_list("milan_channels", c.milan_channels, w, write_dante_waves_milan_channel<3>,
+                                         watch) &&
+                        write_field_list("aes_channels", c.aes_channels, w, write_aes_channel, watch) &&
+                        write_field_list("embedded_channels", c.embedded_channels, w, write_embedded_channel, watch) &&
+                        write_field_list("sdi_channels", c.sdi_channels, w, write_sdi_channel, watch) &&
+                        write_field_list("video_groups", c.video_groups, w, write_video_source_group, watch);
+    if (!within) return false;
     w.key("created_at");
     w.string(c.created_at);
     w.key("modified_at");
     w.string(c.modified_at);
     w.end_object();
+    return watch.step();
 }
 
 constexpr std::string_view kRootFields[] = {
@@ -86,17 +123,26 @@ bool read_new_audio_configuration(Reader& r, Value v, NewAudioConfiguration& out
 
 }  // namespace
 
-Result<std::string> json_to_string_pretty_configuration(const NewAudioConfiguration& config) {
+Result<std::string> json_to_string_pretty_configuration(const NewAudioConfiguration& config, uint64_t max_bytes) {
     try {
         std::string out;
         out.reserve(128);
         Writer writer(out);
-        write_new_audio_configuration(config, writer);
+        TextWatch watch(out, max_bytes, false);
+        write_new_audio_configuration(config, writer, watch);
         if (Status status = writer.status(); !status) return Error{status.error()};
         return out;
     } catch (const std::exception& e) {
         return Error{e.what()};
     }
+}
+
+uint64_t pretty_configuration_size(const NewAudioConfiguration& config, uint64_t limit) {
+    std::string out;
+    Writer writer(out);
+    TextWatch watch(out, limit, true);
+    write_new_audio_configuration(config, writer, watch);
+    return watch.length();
 }
 
 Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text) {
