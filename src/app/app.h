@@ -176,6 +176,10 @@ struct App : ConfigurationLists {
     // Status message: set and cleared together
     std::optional<std::string> status_message;
     std::optional<MonotonicInstant> status_expires_at;
+
+    // The failure of a part of the frame last reported, until a frame runs
+    // without one (see run_frame_part).
+    std::string reported_frame_failure;
 };
 
 // Shows a text on the status line until 8 s from `now`.
