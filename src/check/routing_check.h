@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/icons.h"
+
 namespace tarrow {
 
 struct App;
 
 // The issue texts: unassigned sources (kind order, list order), then slots
 // carrying an ignored source, then empty unmuted slots. Empty: no issues.
-std::vector<std::string> run_routing_check(const App& app);
+// The window's texts open with the icon font's glyphs; the plain form, for
+// exported files, with their ordinary counterparts.
+std::vector<std::string> run_routing_check(const App& app, GlyphForm form = GlyphForm::Window);
 
 // Whether run_routing_check would return anything, without building texts
 // (the status line asks this every frame).
