@@ -223,6 +223,8 @@ int run() {
             tarrow::set_frame_waker(wake_worker_answered);
             std::unique_ptr<tarrow::App> app = create_app(io);
             run_frames(window, *app);
+            // The App ends the background work it owns (a running PDF
+            // converter, with what it started) before the program does.
             app.reset();
             tarrow::set_frame_waker({});
             tarrow::set_texture_uploader({});

@@ -2,87 +2,38 @@
 
 #include <exception>
 
+#include "model/json_fields.h"
 #include "model/record_json.h"
 
 namespace tarrow {
 
+using json::defaulted;
+using json::field_table;
 using json::Reader;
-using json::RecordShape;
-using json::Value;
+using json::required;
 using json::Writer;
 
 namespace {
 
-template <class T>
-void write_field_list(const char* key, const std::vector<T>& list, Writer& w, void (*write_one)(const T&, Writer&)) {
-    w.key(key);
-    w.begin_array();
-    for (const T& item : list) write_one(item, w);
-    w.end_array();
-}
-
-void write_new_audio_configuration(const NewAudioConfiguration& c, Writer& w) {
-    w.begin_object();
-    w.key("name");
-    w.string(c.name);
-    w.key("version");
-    w.string(c.version);
-    w.key("author");
-    w.string(c.author);
-    w.key("buzz_out_completed_by");
-    w.string(c.buzz_out_completed_by);
-    w.key("buzz_out_completed_at");
-    w.string(c.buzz_out_completed_at);
-    write_field_list("madi_channels", c.madi_channels, w, write_madi_channel);
-    write_field_list("dante_channels", c.dante_channels, w, write_dante_waves_milan_channel<1>);
-    write_field_list("waves_channels", c.waves_channels, w, write_dante_waves_milan_channel<2>);
-    write_field_list("milan_channels", c.milan_channels, w, write_dante_waves_milan_channel<3>);
-    write_field_list("aes_channels", c.aes_channels, w, write_aes_channel);
-    write_field_list("embedded_channels", c.embedded_channels, w, write_embedded_channel);
-    write_field_list("sdi_channels", c.sdi_channels, w, write_sdi_channel);
-    write_field_list("video_groups", c.video_groups, w, write_video_source_group);
-    w.key("created_at");
-    w.string(c.created_at);
-    w.key("modified_at");
-    w.string(c.modified_at);
-    w.end_object();
-}
-
-constexpr std::string_view kRootFields[] = {
-    "name",          "version",        "author",         "buzz_out_completed_by", "buzz_out_completed_at",
-    "madi_channels", "dante_channels", "waves_channels", "milan_channels",        "aes_channels",
-    "embedded_channels", "sdi_channels", "video_groups", "created_at",            "modified_at"};
-// Required: name, version, madi_channels, sdi_channels; the array form runs
-// at least up to sdi_channels.
-constexpr RecordShape kRootShape{"NewAudioConfiguration", kRootFields, 15,
-                                 (1u << 0) | (1u << 1) | (1u << 5) | (1u << 11), 12};
-
-template <class T>
-bool read_records(Reader& r, Value v, std::vector<T>& out, bool (*read_one)(Reader&, Value, T&)) {
-    return json::read_list(r, v, out, read_one);
-}
-
-bool read_new_audio_configuration(Reader& r, Value v, NewAudioConfiguration& out) {
-    return json::read_record(r, v, kRootShape, [&](size_t field, Value value) {
-        switch (field) {
-            case 0: return json::read_string(r, value, out.name);
-            case 1: return json::read_string(r, value, out.version);
-            case 2: return json::read_string(r, value, out.author);
-            case 3: return json::read_string(r, value, out.buzz_out_completed_by);
-            case 4: return json::read_string(r, value, out.buzz_out_completed_at);
-            case 5: return read_records(r, value, out.madi_channels, read_madi_channel);
-            case 6: return read_records(r, value, out.dante_channels, read_dante_channel);
-            case 7: return read_records(r, value, out.waves_channels, read_waves_channel);
-            case 8: return read_records(r, value, out.milan_channels, read_milan_channel);
-            case 9: return read_records(r, value, out.aes_channels, read_aes_channel);
-            case 10: return read_records(r, value, out.embedded_channels, read_embedded_channel);
-            case 11: return json_visit_vec_sdi_channels(r, value, out.sdi_channels);
-            case 12: return json_visit_vec_video_groups(r, value, out.video_groups);
-            case 13: return json::read_string(r, value, out.created_at);
-            default: return json::read_string(r, value, out.modified_at);
-        }
-    });
-}
+// The lists sit between buzz_out_completed_at and created_at; the array form
+// runs at least up to sdi_channels, the last required field.
+constexpr auto kRootFields = field_table<NewAudioConfiguration>(
+    "NewAudioConfiguration",
+    required<&NewAudioConfiguration::name>("name"),
+    required<&NewAudioConfiguration::version>("version"),
+    defaulted<&NewAudioConfiguration::author>("author"),
+    defaulted<&NewAudioConfiguration::buzz_out_completed_by>("buzz_out_completed_by"),
+    defaulted<&NewAudioConfiguration::buzz_out_completed_at>("buzz_out_completed_at"),
+    required<&NewAudioConfiguration::madi_channels>("madi_channels"),
+    defaulted<&NewAudioConfiguration::dante_channels>("dante_channels"),
+    defaulted<&NewAudioConfiguration::waves_channels>("waves_channels"),
+    defaulted<&NewAudioConfiguration::milan_channels>("milan_channels"),
+    defaulted<&NewAudioConfiguration::aes_channels>("aes_channels"),
+    defaulted<&NewAudioConfiguration::embedded_channels>("embedded_channels"),
+    required<&NewAudioConfiguration::sdi_channels>("sdi_channels"),
+    defaulted<&NewAudioConfiguration::video_groups>("video_groups"),
+    defaulted<&NewAudioConfiguration::created_at>("created_at"),
+    defaulted<&NewAudioConfiguration::modified_at>("modified_at"));
 
 }  // namespace
 
@@ -91,7 +42,7 @@ Result<std::string> json_to_string_pretty_configuration(const NewAudioConfigurat
         std::string out;
         out.reserve(128);
         Writer writer(out);
-        write_new_audio_configuration(config, writer);
+        json::write_fields<kRootFields>(config, writer);
         if (Status status = writer.status(); !status) return Error{status.error()};
         return out;
     } catch (const std::exception& e) {
@@ -104,7 +55,7 @@ Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_
         Reader reader;
         if (!reader.parse(text)) return reader.error();
         NewAudioConfiguration config;
-        if (!read_new_audio_configuration(reader, reader.root(), config)) return reader.error();
+        if (!json::read_fields<kRootFields>(reader, reader.root(), config)) return reader.error();
         return config;
     } catch (const std::exception& e) {
         return Error{e.what()};

@@ -267,7 +267,9 @@ TEST(Excel, SummaryStatusRows) {
     SdiAssignment verified = slot_with("CH1", AudioSource{app.madi_channels[0]});
     verified.buzz_result = BuzzResult::Verified;
     app.sdi_channels = {video_channel("V", VideoSourceType::SDI, {verified})};
-    App with_time = app;
+    App with_time;
+    static_cast<ConfigurationLists&>(with_time) = app;
+    with_time.config_header = app.config_header;
     with_time.config_header.buzz_out_completed_at = "2025-05-01T10:00:00-02:00";
 
     const Json book = workbook_of(app);
@@ -327,7 +329,8 @@ TEST(Excel, WriterLimitsEndTheBuild) {
     too_long.sdi_channels = {video_channel("V", VideoSourceType::SDI, {slot_with("CH1")})};
     too_long.sdi_channels[0].assignments[0].assigned = AudioSource{DanteChannel{1, 1, false, ""}};
     too_long.sdi_channels[0].assignments[0].notes = std::string(32768, 'x');
-    App fits = too_long;
+    App fits;
+    fits.sdi_channels = too_long.sdi_channels;
     fits.sdi_channels[0].assignments[0].notes = std::string(32767, 'x');
     App too_wide;
     too_wide.sdi_channels = {video_channel("V", VideoSourceType::SDI, {})};
