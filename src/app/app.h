@@ -134,6 +134,7 @@ struct App : ConfigurationLists {
     // Routing check and Buzz Out
     bool routing_check_open = false;
     std::vector<std::string> routing_check_issues;
+    bool routing_check_results_new = false;  // the window shows them from the top
     bool buzz_out_open = false;
     bool buzz_summary_open = false;
     bool buzz_complete_open = false;

@@ -45,4 +45,30 @@ inline std::string icon_to_string(char32_t cp) {
     return out;
 }
 
+// Where a text that opens with an icon goes. The window draws the icon
+// font's glyph; files for other programs (reports, workbooks) hold plain
+// Unicode, since their readers have no such font and show a private-use code
+// point as an unknown glyph.
+enum class GlyphForm { Window, Plain };
+
+// The ordinary character that stands for an icon in files; 0 for an icon
+// that has none and is left out there.
+constexpr char32_t plain_counterpart(char32_t glyph) {
+    switch (glyph) {
+        case icon::warning: return U'\u26A0';  // WARNING SIGN
+        default: return 0;
+    }
+}
+
+// An icon and the blank after it, opening a text: the glyph in the window's
+// form, its plain counterpart in the plain form; nothing in the plain form
+// for an icon without counterpart, so the text then starts at its words.
+inline std::string icon_prefix(char32_t glyph, GlyphForm form) {
+    const char32_t shown = form == GlyphForm::Window ? glyph : plain_counterpart(glyph);
+    if (shown == 0) return {};
+    std::string out = icon_to_string(shown);
+    out += ' ';
+    return out;
+}
+
 }  // namespace tarrow

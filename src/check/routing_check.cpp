@@ -32,7 +32,7 @@ SourceKeyMap carried_map(const App& app, SourceKeyPacker& packer) {
 
 }  // namespace
 
-std::vector<std::string> run_routing_check(const App& app) {
+std::vector<std::string> run_routing_check(const App& app, GlyphForm form) {
     std::vector<std::string> issues;
     SourceKeyPacker packer;
 
@@ -49,11 +49,12 @@ std::vector<std::string> run_routing_check(const App& app) {
     });
 
     IgnoreLookup ignore(app, packer);
+    const std::string warning = icon_prefix(icon::warning, form);
     for (const SdiChannel& channel : app.sdi_channels) {
         for (size_t i = 0; i < channel.assignments.size(); ++i) {
             const SdiAssignment& slot = channel.assignments[i];
             if (!slot.assigned || !ignore.copy_is_ignored(*slot.assigned)) continue;
-            issues.push_back(icon_to_string(icon::warning) + " " + slot_position(channel, i + 1) +
+            issues.push_back(warning + slot_position(channel, i + 1) +
                              " is assigned to muted " + labelled(*slot.assigned));
         }
     }
@@ -110,6 +111,7 @@ bool routing_has_issues(const App& app) {
 
 void routing_check_command(App& app) {
     app.routing_check_issues = run_routing_check(app);
+    app.routing_check_results_new = true;
     app.routing_check_open = true;
 }
 

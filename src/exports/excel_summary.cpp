@@ -133,7 +133,7 @@ Row write_status_column(const App& app, Sheet& sheet) {
     }
 
     sheet.text(row, col::E, "Routing Validation:", kSectionHeading);
-    const std::vector<std::string> issues = run_routing_check(app);
+    const std::vector<std::string> issues = run_routing_check(app, GlyphForm::Plain);
     sheet.text(row + 1, col::E, "Status:", kLabel);
     if (issues.empty()) {
         sheet.text(row + 1, col::F, "✓ No routing errors detected", kSuccess);

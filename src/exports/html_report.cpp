@@ -13,13 +13,13 @@
 #include "app/app.h"
 #include "exports/download_page.h"
 #include "exports/report_buzz_status.h"
+#include "exports/report_common.h"
 #include "exports/sort_orders.h"
 #include "model/configuration.h"
 #include "model/labels.h"
 #include "model/source_key.h"
 #include "model/time_text.h"
 #include "model/utf8.h"
-#include "platform/files.h"
 
 namespace tarrow {
 
@@ -314,7 +314,7 @@ void write_kind_section(const App& app, const std::vector<Record>& list, SourceK
 }
 
 std::string status_icon_element(const char* icon_path) {
-    auto bytes = read_file_bytes(icon_path);
+    auto bytes = read_status_icon(icon_path);
     if (!bytes) return {};
     const std::string& raw = bytes.value();
     std::string encoded(sodium_base64_encoded_len(raw.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -403,34 +403,36 @@ std::string html_escape(std::string_view text) {
 }
 
 ReportStatusIcon report_status_icon(std::string_view status, const std::vector<BuzzQueueEntry>& queue) {
-    if (status == "Errors/Incomplete") return {"error", "assets/tarrow-worry.png"};
-    if (status == "Completed") return {"ok", "assets/tarrow-happy.png"};
+    if (status == "Errors/Incomplete") return {"error", status_icon::worry};
+    if (status == "Completed") return {"ok", status_icon::happy};
     if (status == "Incomplete") {
         size_t verified = 0;
         for (const BuzzQueueEntry& entry : queue)
             if (entry.result == BuzzResult::Verified) ++verified;
-        if (verified > 0 && verified < queue.size()) return {"incomplete", "assets/tarrow-listen.png"};
+        if (verified > 0 && verified < queue.size()) return {"incomplete", status_icon::listen};
     }
-    return {"incomplete", "assets/tarrow-normal.png"};
+    return {"incomplete", status_icon::normal};
 }
 
 void write_video_sources_section(const App& app, std::string& doc) {
     doc += "<div class=\"section\"><h2>Video Sources</h2>";
 
-    // Channels by group id, each key keeping the channels' list order.
+    // Channels by group, each keeping the channels' list order. As in the
+    // editor, a channel whose group no longer exists is ungrouped.
+    const GroupLookup groups(app.video_groups);
     std::map<GroupId, std::vector<const SdiChannel*>> by_group;
-    for (const SdiChannel& channel : app.sdi_channels) by_group[channel.group_id].push_back(&channel);
+    for (const SdiChannel& channel : app.sdi_channels)
+        by_group[groups.find(channel.group_id) ? channel.group_id : std::nullopt].push_back(&channel);
     std::vector<GroupId> keys;
     keys.reserve(by_group.size());
     for (const auto& entry : by_group) keys.push_back(entry.first);
     sort_group_ids_by_position(keys, app.video_groups);
 
-    const GroupLookup groups(app.video_groups);
     for (const GroupId& key : keys) {
         const VideoSourceGroup* group = groups.find(key);
         if (group) {
             append_group_heading(doc, *group);
-        } else if (!key) {
+        } else {
             doc += kHeadingStart;
             doc += "#999";
             doc += kHeadingRest;

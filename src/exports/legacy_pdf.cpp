@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "exports/export_error.h"
 #include "exports/report_buzz_status.h"
+#include "exports/report_common.h"
 #include "model/utf8.h"
 #include "platform/files.h"
 
@@ -89,9 +90,9 @@ void set_title(HPDF_Doc pdf, std::string_view title) {
 }  // namespace
 
 const char* legacy_pdf_icon(std::string_view buzz_status) {
-    if (buzz_status == "Errors/Incomplete") return "assets/tarrow-worry.png";
-    if (buzz_status == "Completed") return "assets/tarrow-happy.png";
-    return "assets/tarrow-normal.png";
+    if (buzz_status == "Errors/Incomplete") return status_icon::worry;
+    if (buzz_status == "Completed") return status_icon::happy;
+    return status_icon::normal;
 }
 
 Result<std::string> legacy_pdf_bytes(std::string_view title, std::string_view png) {
@@ -134,7 +135,7 @@ void write_legacy_pdf(std::string_view configuration_name, std::string_view buzz
                       const std::filesystem::path& target) {
     const char* icon_path = legacy_pdf_icon(buzz_status);
     auto document = [&]() -> Result<std::string> {
-        auto icon = read_file_bytes(icon_path);
+        auto icon = read_status_icon(icon_path);
         if (!icon) return Error{std::string("Failed to read icon file ") + icon_path + ": " + icon.error()};
         return legacy_pdf_bytes("Varno | Tarrow \u2013 " + std::string(configuration_name), icon.value());
     }();

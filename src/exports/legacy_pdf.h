@@ -13,7 +13,8 @@ namespace tarrow {
 
 struct App;
 
-// The icon for a Buzz Out status text, relative to the working folder.
+// The icon for a Buzz Out status text: its path under the working folder,
+// as read_status_icon takes it.
 const char* legacy_pdf_icon(std::string_view buzz_status);
 
 // The document's bytes: title, the PNG image as an image object, one A4 page
@@ -21,9 +22,10 @@ const char* legacy_pdf_icon(std::string_view buzz_status);
 // default placement. An error when the image cannot be decoded.
 Result<std::string> legacy_pdf_bytes(std::string_view title, std::string_view png);
 
-// Reads the icon for `buzz_status`, builds the document and writes it to
-// `target`. Success is silent; failures go to standard error and an "Export
-// Error" box, and write nothing when the document cannot be built.
+// Reads the icon for `buzz_status` (read_status_icon: "assets/" under the
+// working folder, else the program's own copy), builds the document and
+// writes it to `target`. Success is silent; failures go to standard error and
+// an "Export Error" box, and write nothing when the document cannot be built.
 void write_legacy_pdf(std::string_view configuration_name, std::string_view buzz_status,
                       const std::filesystem::path& target);
 

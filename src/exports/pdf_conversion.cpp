@@ -40,7 +40,7 @@ enum class Stage { Wkhtmltopdf, Browser };
 // Runs one converter; true when it wrote the PDF. Otherwise `last_error`
 // says why.
 bool run_converter(Stage stage, const std::string& candidate, const std::vector<std::string>& arguments,
-                   const PdfConversionRequest& request, std::string& last_error) {
+                   const PdfConversionRequest& request, const std::stop_token& stop, std::string& last_error) {
     std::vector<std::string> argv{candidate};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // A file at the target (from an earlier export, or left by a run that
@@ -48,10 +48,14 @@ bool run_converter(Stage stage, const std::string& candidate, const std::vector<
     // that only a PDF that this run wrote counts.
     remove_regular_file(request.target);
     const std::optional<FileStamp> before = file_stamp(request.target);
-    const auto run = run_process(argv, std::chrono::steady_clock::now() + request.time_limit);
+    const auto run = run_process(argv, std::chrono::steady_clock::now() + request.time_limit, stop);
     const bool wk = stage == Stage::Wkhtmltopdf;
     if (!run) {
         last_error = "Failed to spawn " + candidate + ": " + run.error();
+        return false;
+    }
+    if (run->stopped) {
+        last_error = candidate + " was stopped";
         return false;
     }
     if (run->timed_out) {
@@ -119,18 +123,20 @@ std::string file_safe_name(std::string_view name) {
     return out;
 }
 
-PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request) {
+PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, std::stop_token stop) {
     const std::string html = request.html_path.string();
     const std::string target = request.target.string();
 
     std::string last_error = "wkhtmltopdf not found";
     for (const std::string& candidate : wkhtmltopdf_candidates()) {
+        if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
         if (!candidate_present(candidate)) continue;
         if (run_converter(Stage::Wkhtmltopdf, candidate,
                           {"--quiet", "--enable-local-file-access", "--print-media-type", html, target}, request,
-                          last_error))
+                          stop, last_error))
             return PdfConversionOutcome::Converted;
     }
+    if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
     if (last_error.find("not found") == std::string::npos)
         std::cerr << "wkhtmltopdf HTML\u2192PDF conversion failed: " + last_error + ". Trying headless Chromium...\n"
                   << std::flush;
@@ -140,11 +146,13 @@ PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request) {
     for (const std::string& candidate : browser_candidates()) {
         if (!candidate_present(candidate)) continue;
         for (const char* headless : {"--headless=new", "--headless"}) {
+            if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
             if (run_converter(Stage::Browser, candidate, {headless, "--disable-gpu", "--print-to-pdf=" + target, address},
-                              request, last_error))
+                              request, stop, last_error))
                 return PdfConversionOutcome::Converted;
         }
     }
+    if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
 
     std::cerr << "Headless HTML\u2192PDF conversion failed: No working headless browser found for HTML\u2192PDF "
                  "conversion. Last error: " +

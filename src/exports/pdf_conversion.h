@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ enum class PdfConversionOutcome : uint8_t {
     Converted,       // a converter wrote the PDF
     OpenedForPrint,  // every converter failed; the report is open in the default browser
     NotOpened,       // every converter failed and the browser could not be opened either
+    Stopped,         // a stop was asked for: the running converter was ended and nothing more was tried
 };
 
 // The converters in the order they are tried. A candidate holding a path
@@ -48,6 +50,8 @@ std::string file_safe_name(std::string_view name);
 // at least 501 bytes in its run (a file already at the target is removed
 // before each run: overwriting it was confirmed); failing that, opens the
 // report in the default browser. Progress and failures go to standard error.
-PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request);
+// A stop request ends the converter that runs (with what it started in its
+// process group) and the conversion at once.
+PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, std::stop_token stop = {});
 
 }  // namespace tarrow

@@ -1,8 +1,6 @@
 #include "exports/pdf_export.h"
 
 #include <iostream>
-#include <system_error>
-#include <thread>
 
 #include "app/frame_waker.h"
 #include "exports/export_error.h"
@@ -22,18 +20,15 @@ namespace {
 
 void start_conversion(App& app, PdfConversionRequest request) {
     auto [sender, receiver] = make_channel<PdfConversionOutcome>();
-    app.pdf_export = PdfExportJob{receiver, request.target, app.config_header.name, report_buzz_status(app).status};
     set_status_message(app, kPdfConvertingText);
-    try {
-        // Copies, so that both stay whole should the thread not start.
-        std::thread([request, sender] {
-            sender.send(convert_html_to_pdf(request));
-            wake_frame();
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: convert here, holding the frame meanwhile.
-        sender.send(convert_html_to_pdf(request));
-    }
+    // Without a thread to be had, the job converts here, holding the frame
+    // meanwhile.
+    BackgroundJob worker([request, sender](std::stop_token stop) {
+        sender.send(convert_html_to_pdf(request, stop));
+        wake_frame();
+    });
+    app.pdf_export = PdfExportJob{receiver, request.target, app.config_header.name, report_buzz_status(app).status,
+                                  std::move(worker)};
 }
 
 void finish(App& app, const PdfExportJob& job, PdfConversionOutcome outcome, MonotonicInstant now) {
@@ -43,6 +38,7 @@ void finish(App& app, const PdfExportJob& job, PdfConversionOutcome outcome, Mon
         case PdfConversionOutcome::NotOpened:
             write_legacy_pdf(job.configuration_name, job.buzz_status, job.target);
             break;
+        case PdfConversionOutcome::Stopped: break;
     }
 }
 
@@ -62,8 +58,9 @@ void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_lim
                                           app.config_header.name + "_routing.pdf");
     if (!target) return;
     // The converters write the target themselves, after clearing the way:
-    // a file that a save could not replace (marked read-only, say) is
-    // refused here, as the other exports refuse it.
+    // a file that a save could not replace (marked read-only, say), or a
+    // folder that takes no new file, is refused here, as the other exports
+    // refuse it, before anything is converted or opened.
     if (auto replaceable = check_replaceable(*target); !replaceable) {
         report_export_failure("Failed to save PDF file:", replaceable.error(),
                               "Please check that the file is not open in another program.");

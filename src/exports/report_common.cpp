@@ -1,6 +1,10 @@
 #include "exports/report_common.h"
 
+#include <cstring>
+
+#include "app/embedded_data.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 namespace tarrow {
 
@@ -18,6 +22,26 @@ const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const st
     for (const VideoSourceGroup& group : groups)
         if (group.id == *id) return &group;
     return nullptr;
+}
+
+Result<std::string> read_status_icon(const char* path) {
+    auto bytes = read_file_bytes(path);
+    if (bytes) return bytes;
+    static constexpr struct {
+        const char* path;
+        embedded::Bytes (*bytes)();
+    } kOwnCopies[] = {
+        {status_icon::normal, embedded::tarrow_normal},
+        {status_icon::happy, embedded::tarrow_happy},
+        {status_icon::listen, embedded::tarrow_listen},
+        {status_icon::worry, embedded::tarrow_worry},
+    };
+    for (const auto& copy : kOwnCopies) {
+        if (std::strcmp(copy.path, path) != 0) continue;
+        const embedded::Bytes own = copy.bytes();
+        return std::string(reinterpret_cast<const char*>(own.data()), own.size());
+    }
+    return bytes;
 }
 
 std::optional<std::filesystem::path> choose_export_target(const char* filter_name, const char* extension,

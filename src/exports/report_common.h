@@ -1,7 +1,7 @@
 #pragma once
 // What the exports and reports share beyond the download page and the
 // "Export Error" box: the label of a source in the source tables, the group
-// a video channel names, and the save dialog of an export.
+// a video channel names, the save dialog of an export and the status icons.
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "model/labels.h"
 #include "model/records.h"
+#include "model/result.h"
 
 namespace tarrow {
 
@@ -30,6 +31,21 @@ std::string report_source_label(const Record& source) {
 // The first group of the list with this id; none for no id or an id that
 // names no group.
 const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const std::vector<VideoSourceGroup>& groups);
+
+// The status icons of the reports, by their paths under the working folder.
+namespace status_icon {
+inline constexpr const char* normal = "assets/tarrow-normal.png";
+inline constexpr const char* happy = "assets/tarrow-happy.png";
+inline constexpr const char* listen = "assets/tarrow-listen.png";
+inline constexpr const char* worry = "assets/tarrow-worry.png";
+}  // namespace status_icon
+
+// A status icon: the file at that path when it can be read, so a picture
+// there takes the place of the program's own; else the program's own copy,
+// so that the reports have their icon whatever folder the program was started
+// from. An error only for a path that can be neither read nor found among
+// the program's pictures.
+Result<std::string> read_status_icon(const char* path);
 
 // The save dialog of an export: the one filter, then "All files"; no title
 // and no starting folder. None when the user cancelled.

@@ -1,5 +1,6 @@
 #include "model/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -19,6 +20,9 @@ constexpr std::array<uint8_t, 256> make_byte_classes() {
     return classes;
 }
 constexpr std::array<uint8_t, 256> kByteClass = make_byte_classes();
+
+// A writer that keeps only the length empties its buffer at this size.
+constexpr uint64_t kDrainBytes = uint64_t{64} << 10;
 
 }  // namespace
 
@@ -68,6 +72,39 @@ bool append_escaped(std::string& out, std::string_view text) {
     return true;
 }
 
+void Writer::update_check_at() {
+    const uint64_t room = max_bytes_ - emptied_;  // emptied_ never passes max_bytes_
+    const uint64_t at = room == UINT64_MAX ? room : room + 1;
+    check_at_ = static_cast<size_t>(std::min<uint64_t>(at, count_only_ ? kDrainBytes : SIZE_MAX));
+}
+
+void Writer::stop_past(uint64_t max_bytes) {
+    max_bytes_ = max_bytes;
+    update_check_at();
+}
+
+void Writer::count_only() {
+    count_only_ = true;
+    update_check_at();
+}
+
+void Writer::check_length() {
+    if (length() > max_bytes_) {
+        stopped_ = true;
+        return;
+    }
+    if (count_only_) {
+        emptied_ += out_.size();
+        out_.clear();
+    }
+    update_check_at();
+}
+
+bool Writer::may_write() {
+    if (out_.size() >= check_at_) check_length();
+    return !stopped_;
+}
+
 void Writer::newline_indent(int depth) {
     out_.push_back('\n');
     out_.append(static_cast<size_t>(depth) * 2, ' ');
@@ -106,12 +143,21 @@ void Writer::close(char bracket) {
     out_.push_back(bracket);
 }
 
-void Writer::begin_object() { open('{'); }
-void Writer::end_object() { close('}'); }
-void Writer::begin_array() { open('['); }
-void Writer::end_array() { close(']'); }
+void Writer::begin_object() {
+    if (may_write()) open('{');
+}
+void Writer::end_object() {
+    if (may_write()) close('}');
+}
+void Writer::begin_array() {
+    if (may_write()) open('[');
+}
+void Writer::end_array() {
+    if (may_write()) close(']');
+}
 
 void Writer::key(std::string_view name) {
+    if (!may_write()) return;
     if (depth_ > 0) {
         if (has_members_[depth_ - 1]) out_.push_back(',');
         has_members_[depth_ - 1] = true;
@@ -126,6 +172,7 @@ void Writer::key(std::string_view name) {
 }
 
 void Writer::string(std::string_view text) {
+    if (!may_write()) return;
     before_value();
     if (!append_escaped(out_, text) && !failed_) {
         failed_ = true;
@@ -134,6 +181,7 @@ void Writer::string(std::string_view text) {
 }
 
 void Writer::u64(uint64_t value) {
+    if (!may_write()) return;
     before_value();
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -141,11 +189,13 @@ void Writer::u64(uint64_t value) {
 }
 
 void Writer::boolean(bool value) {
+    if (!may_write()) return;
     before_value();
     out_.append(value ? "true" : "false");
 }
 
 void Writer::null() {
+    if (!may_write()) return;
     before_value();
     out_.append("null");
 }

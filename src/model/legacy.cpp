@@ -5,14 +5,16 @@
 #include <exception>
 #include <unordered_map>
 
-#include "model/json_reader.h"
+#include "model/json_fields.h"
 #include "time_text.h"
 #include "uuid.h"
 
 namespace tarrow {
 
+using json::defaulted;
+using json::field_table;
 using json::Reader;
-using json::RecordShape;
+using json::required;
 using json::Value;
 
 RoutingConfiguration new_configuration() {
@@ -37,63 +39,54 @@ constexpr uint64_t kMaxLegacySlotsInFile = 1u << 20;
 // result can be saved again is checked where it is loaded.
 constexpr uint64_t kMaxLegacyConversionBytes = uint64_t{128} << 20;
 
-constexpr std::string_view kAudioChannelFields[] = {"id", "name", "description", "enabled"};
-constexpr RecordShape kAudioChannelShape{"AudioChannel", kAudioChannelFields, 4, 0b1111, 4};
-
-constexpr std::string_view kLegacySdiFields[] = {"id", "name", "channel_number", "assigned_audio_channels",
-                                                 "max_audio_channels"};
-constexpr RecordShape kLegacySdiShape{"LegacySdiChannel", kLegacySdiFields, 5, 0b11111, 5};
-
-constexpr std::string_view kLegacyRootFields[] = {"name",         "author",       "buzz_out_completed_by",
-                                                  "buzz_out_completed_at", "madi_channels", "aes_channels",
-                                                  "sdi_channels", "created_at",   "modified_at"};
-constexpr RecordShape kLegacyRootShape{"RoutingConfiguration", kLegacyRootFields, 9, 0b111110001, 9};
-
-bool read_audio_channel(Reader& r, Value v, AudioChannel& out) {
-    return json::read_record(r, v, kAudioChannelShape, [&](size_t field, Value value) {
-        switch (field) {
-            case 0: return json::read_uuid(r, value, out.id);
-            case 1: return json::read_string(r, value, out.name);
-            case 2: return json::read_string(r, value, out.description);
-            default: return json::read_bool(r, value, out.enabled);
-        }
-    });
+// A slot count beyond kMaxLegacySlotsPerChannel is refused where it is read.
+bool read_slot_count(Reader& r, Value v, uint32_t& out) {
+    if (!json::read_u32(r, v, out)) return false;
+    if (out > kMaxLegacySlotsPerChannel)
+        return r.fail("max_audio_channels " + std::to_string(out) + " exceeds " +
+                      std::to_string(kMaxLegacySlotsPerChannel));
+    return true;
 }
 
-bool read_uuid_element(Reader& r, Value v, Uuid& out) { return json::read_uuid(r, v, out); }
+constexpr auto kAudioChannelFields = field_table<AudioChannel>(
+    "AudioChannel",
+    required<&AudioChannel::id>("id"),
+    required<&AudioChannel::name>("name"),
+    required<&AudioChannel::description>("description"),
+    required<&AudioChannel::enabled>("enabled"));
 
-bool read_legacy_sdi_channel(Reader& r, Value v, LegacySdiChannel& out) {
-    return json::read_record(r, v, kLegacySdiShape, [&](size_t field, Value value) {
-        switch (field) {
-            case 0: return json::read_uuid(r, value, out.id);
-            case 1: return json::read_string(r, value, out.name);
-            case 2: return json::read_u32(r, value, out.channel_number);
-            case 3: return json::read_list(r, value, out.assigned_audio_channels, read_uuid_element);
-            default:
-                if (!json::read_u32(r, value, out.max_audio_channels)) return false;
-                if (out.max_audio_channels > kMaxLegacySlotsPerChannel)
-                    return r.fail("max_audio_channels " + std::to_string(out.max_audio_channels) +
-                                  " exceeds " + std::to_string(kMaxLegacySlotsPerChannel));
-                return true;
-        }
-    });
+constexpr auto kLegacySdiFields = field_table<LegacySdiChannel>(
+    "LegacySdiChannel",
+    required<&LegacySdiChannel::id>("id"),
+    required<&LegacySdiChannel::name>("name"),
+    required<&LegacySdiChannel::channel_number>("channel_number"),
+    required<&LegacySdiChannel::assigned_audio_channels>("assigned_audio_channels"),
+    required<&LegacySdiChannel::max_audio_channels, read_slot_count>("max_audio_channels"));
+
+constexpr auto kLegacyRootFields = field_table<RoutingConfiguration>(
+    "RoutingConfiguration",
+    required<&RoutingConfiguration::name>("name"),
+    defaulted<&RoutingConfiguration::author>("author"),
+    defaulted<&RoutingConfiguration::buzz_out_completed_by>("buzz_out_completed_by"),
+    defaulted<&RoutingConfiguration::buzz_out_completed_at>("buzz_out_completed_at"),
+    required<&RoutingConfiguration::madi_channels>("madi_channels"),
+    required<&RoutingConfiguration::aes_channels>("aes_channels"),
+    required<&RoutingConfiguration::sdi_channels>("sdi_channels"),
+    required<&RoutingConfiguration::created_at>("created_at"),
+    required<&RoutingConfiguration::modified_at>("modified_at"));
+
+}  // namespace
+
+// The readers that the lists of the legacy root find by their record type;
+// outside the unnamed namespace so that the field walker can find them.
+static bool read_value(Reader& r, Value v, AudioChannel& out) {
+    return json::read_fields<kAudioChannelFields>(r, v, out);
+}
+static bool read_value(Reader& r, Value v, LegacySdiChannel& out) {
+    return json::read_fields<kLegacySdiFields>(r, v, out);
 }
 
-bool read_legacy_root(Reader& r, Value v, RoutingConfiguration& out) {
-    return json::read_record(r, v, kLegacyRootShape, [&](size_t field, Value value) {
-        switch (field) {
-            case 0: return json::read_string(r, value, out.name);
-            case 1: return json::read_string(r, value, out.author);
-            case 2: return json::read_string(r, value, out.buzz_out_completed_by);
-            case 3: return json::read_string(r, value, out.buzz_out_completed_at);
-            case 4: return json::read_list(r, value, out.madi_channels, read_audio_channel);
-            case 5: return json::read_list(r, value, out.aes_channels, read_audio_channel);
-            case 6: return json::read_list(r, value, out.sdi_channels, read_legacy_sdi_channel);
-            case 7: return json::read_string(r, value, out.created_at);
-            default: return json::read_string(r, value, out.modified_at);
-        }
-    });
-}
+namespace {
 
 // Position of the first legacy MADI channel with each id: the one a slot names.
 using MadiPositions = std::unordered_map<Uuid, size_t, UuidHash>;
@@ -140,7 +133,7 @@ Result<RoutingConfiguration> read_routing_configuration(std::string_view text) {
         Reader reader;
         if (!reader.parse(text)) return reader.error();
         RoutingConfiguration record;
-        if (!read_legacy_root(reader, reader.root(), record)) return reader.error();
+        if (!json::read_fields<kLegacyRootFields>(reader, reader.root(), record)) return reader.error();
         uint64_t total_slots = 0;
         for (const LegacySdiChannel& channel : record.sdi_channels) total_slots += channel.max_audio_channels;
         if (total_slots > kMaxLegacySlotsInFile)

@@ -2,7 +2,8 @@
 // JSON form of the records inside a project file: audio sources, the
 // optional source of a slot, video channels, slots and video source groups.
 // Writers write one record at the writer's position; readers read one value
-// and report failures through the reader.
+// and report failures through the reader. Each record's fields are listed
+// once, in its field table (record_json.cpp), which both of them walk.
 
 #include <optional>
 #include <vector>
@@ -18,16 +19,7 @@ void write_uuid(const Uuid& id, json::Writer& w);
 void write_madi_channel(const MadiChannel& channel, json::Writer& w);
 template <int Tag>
 void write_dante_waves_milan_channel(const IndexedChannel<Tag>& channel, json::Writer& w) {
-    w.begin_object();
-    w.key("major");
-    w.u64(channel.major);
-    w.key("index");
-    w.u64(channel.index);
-    w.key("muted");
-    w.boolean(channel.muted);
-    w.key("description");
-    w.string(channel.description);
-    w.end_object();
+    write_value(channel, w);
 }
 void write_aes_channel(const AesChannel& channel, json::Writer& w);
 void write_embedded_channel(const EmbeddedChannel& channel, json::Writer& w);
@@ -55,5 +47,32 @@ bool read_video_source_group(json::Reader& r, json::Value v, VideoSourceGroup& o
 bool json_visit_vec_sdi_channels(json::Reader& r, json::Value v, std::vector<SdiChannel>& out);
 bool json_visit_vec_sdi_assignments(json::Reader& r, json::Value v, std::vector<SdiAssignment>& out);
 bool json_visit_vec_video_groups(json::Reader& r, json::Value v, std::vector<VideoSourceGroup>& out);
+
+// The same readers and writers under the names that field tables call (see
+// model/json_fields.h), one pair per record or value of the file.
+bool read_value(json::Reader& r, json::Value v, MadiChannel& out);
+template <int Tag>
+bool read_value(json::Reader& r, json::Value v, IndexedChannel<Tag>& out);
+bool read_value(json::Reader& r, json::Value v, AesChannel& out);
+bool read_value(json::Reader& r, json::Value v, EmbeddedChannel& out);
+bool read_value(json::Reader& r, json::Value v, std::optional<AudioSource>& out);
+bool read_value(json::Reader& r, json::Value v, VideoSourceType& out);
+bool read_value(json::Reader& r, json::Value v, BuzzResult& out);
+bool read_value(json::Reader& r, json::Value v, SdiAssignment& out);
+bool read_value(json::Reader& r, json::Value v, SdiChannel& out);
+bool read_value(json::Reader& r, json::Value v, VideoSourceGroup& out);
+
+void write_value(const MadiChannel& channel, json::Writer& w);
+template <int Tag>
+void write_value(const IndexedChannel<Tag>& channel, json::Writer& w);
+void write_value(const AesChannel& channel, json::Writer& w);
+void write_value(const EmbeddedChannel& channel, json::Writer& w);
+void write_value(const AudioSource& source, json::Writer& w);
+void write_value(const std::optional<AudioSource>& source, json::Writer& w);
+void write_value(VideoSourceType type, json::Writer& w);
+void write_value(BuzzResult result, json::Writer& w);
+void write_value(const SdiAssignment& slot, json::Writer& w);
+void write_value(const SdiChannel& channel, json::Writer& w);
+void write_value(const VideoSourceGroup& group, json::Writer& w);
 
 }  // namespace tarrow

@@ -11,6 +11,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/descriptor.h"
 #include "platform/utf8.h"
 
 namespace tarrow {
@@ -22,32 +23,6 @@ namespace {
 Error system_error_text(int code) { return Error{std::generic_category().message(code)}; }
 
 const char* const kNotRegularFile = "Not a regular file";
-
-// Closes the descriptor it holds when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    void adopt(int fd) {
-        reset();
-        fd_ = fd;
-    }
-    // Closes now; false (with errno set) when closing reported an error.
-    bool reset() {
-        if (fd_ < 0) return true;
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        return closed == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::string size_text(uint64_t bytes) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
@@ -95,6 +70,24 @@ std::string temp_file_name() {
         value >>= 4;
     }
     return out + ".tmp";
+}
+
+// Creates a new file with a hidden name in `folder` for writing; -1 with
+// errno set when the folder takes no new file.
+int create_temp_file(const fs::path& folder, fs::path& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder / temp_file_name();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The folder a (link-resolved) target lies in.
+fs::path folder_of(const fs::path& target) {
+    fs::path folder = target.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
 }
 
 // Writes every byte from `offset` on, retrying after interruptions and short
@@ -210,16 +203,23 @@ Result<std::string> read_utf8_file(const fs::path& path, uint64_t max_bytes) {
 }
 
 Status check_replaceable(const fs::path& path) {
+    const fs::path target = resolve_links(path);
     Descriptor existing;
     struct stat original {};
-    return open_existing_target(resolve_links(path), existing, original);
+    if (auto may = open_existing_target(target, existing, original); !may || existing) return may;
+    // No file there yet: the folder must take a new one, which a trial file,
+    // made as a save makes its own and removed at once, asks the system.
+    fs::path trial;
+    const Descriptor made(create_temp_file(folder_of(target), trial));
+    if (!made) return system_error_text(errno);
+    ::unlink(trial.c_str());
+    return ok_status();
 }
 
 Status write_file_atomic(const fs::path& path, std::string_view bytes) {
     ignore_file_size_signal();
     const fs::path target = resolve_links(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    const fs::path folder = folder_of(target);
 
     Descriptor existing;
     struct stat original {};
@@ -228,16 +228,12 @@ Status write_file_atomic(const fs::path& path, std::string_view bytes) {
     // A new file gets the default mode (0666 less the umask), which the
     // kernel applies to this open.
     fs::path temp;
-    int temp_fd = -1;
-    for (int attempt = 0; attempt < 100 && temp_fd < 0; ++attempt) {
-        temp = folder / temp_file_name();
-        temp_fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temp_fd >= 0 || errno == EEXIST) continue;
+    const int temp_fd = create_temp_file(folder, temp);
+    if (temp_fd < 0) {
         if ((errno == EACCES || errno == EPERM) && existing)
             return write_in_place(existing.get(), original.st_size, bytes);
         return system_error_text(errno);
     }
-    if (temp_fd < 0) return system_error_text(EEXIST);
     return replace_through_temp_file(temp_fd, temp, folder, target, existing ? &original : nullptr, bytes);
 }
 

@@ -41,9 +41,11 @@ Result<std::string> read_utf8_file(const std::filesystem::path& path, uint64_t m
 // failure the temporary file is removed.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 
-// Whether write_file_atomic would take `path` as its target: no file there
-// yet, or one it may replace; the error says why not. For writers that
-// cannot use write_file_atomic (a child process writing the file).
+// Whether write_file_atomic would take `path` as its target: one it may
+// replace, or no file there yet in a folder that takes a new file (asked by
+// making a trial file there and removing it); the error says why not. For
+// writers that cannot use write_file_atomic (a child process writing the
+// file).
 Status check_replaceable(const std::filesystem::path& path);
 
 // Makes a write beyond the file-size limit fail as an ordinary error instead

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ struct ProcessOutput {
     // The deadline passed while the child was still running: it was killed
     // together with its process group, and exit_code is -1.
     bool timed_out = false;
+    // A stop was asked for while the child was still running: it was killed
+    // together with its process group, and exit_code is -1.
+    bool stopped = false;
     std::string out;
     std::string err;
 };
@@ -32,12 +36,18 @@ std::optional<std::filesystem::path> find_program(std::string_view name);
 // arguments, standard input from /dev/null, and waits for it. An error means
 // the program could not be started at all.
 //
-// With a deadline the child leads a process group of its own. Once the
-// deadline passes, whatever is left of that group (the child, and anything
-// it started that still holds its output open) is killed and the call
-// returns; the run is timed out unless the child itself had already exited.
+// The run ends when the child itself has ended: what it left in its pipes is
+// collected then, without waiting for anything it started that still holds
+// them open.
+//
+// With a deadline, or a stop token that can be stopped, the child leads a
+// process group of its own, and nothing of that group outlives the call:
+// once the child has ended, or the deadline has passed, or a stop has been
+// asked for, whatever is left of the group is killed. The run is timed out
+// (or stopped) unless the child itself had already exited. What the child
+// started in a session of its own has left the group and is not touched.
 Result<ProcessOutput> run_process(const std::vector<std::string>& argv,
-                                  std::optional<ProcessDeadline> deadline = std::nullopt);
+                                  std::optional<ProcessDeadline> deadline = std::nullopt, std::stop_token stop = {});
 
 // Outcome of a program started to hand something over to another one (an
 // opener such as xdg-open).

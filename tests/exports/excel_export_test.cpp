@@ -8,6 +8,7 @@
 #include "export_fixture.h"
 #include "exports/download_page.h"
 #include "platform/process.h"
+#include "workbook_reader.h"
 
 namespace tarrow {
 namespace {
@@ -19,7 +20,6 @@ using testing::read_text;
 using testing::slot_with;
 using testing::TempDir;
 using testing::video_channel;
-using testing::write_text;
 using Json = nlohmann::json;
 using Args = std::vector<std::string>;
 using Strings = std::vector<std::string>;
@@ -27,28 +27,13 @@ using Strings = std::vector<std::string>;
 const std::string kLink = download_page_address();
 const std::string kFooterText = "Report made by Varno | Tarrow - Download from ";
 
-// The workbook as read_workbook.py sees it with openpyxl: per sheet its
-// cells (value "v", data type "t", style text "s"), merged ranges, column
-// widths, frozen-pane cell and hyperlinks.
-Json read_back(const std::string& bytes) {
-    TempDir dir;
-    write_text(dir / "book.xlsx", bytes);
-    const auto run = run_process({"/usr/bin/python3", std::string(TARROW_SOURCE_DIR) + "/tests/exports/read_workbook.py",
-                                  (dir / "book.xlsx").string()});
-    if (!run || run->exit_code != 0) {
-        ADD_FAILURE() << "reader failed: " << (run ? run->err : run.error());
-        return Json::object();
-    }
-    return Json::parse(run->out);
-}
-
 Json workbook_of(const App& app) {
     const auto bytes = build_excel_workbook(app);
     if (!bytes) {
         ADD_FAILURE() << bytes.error();
         return Json::object();
     }
-    return read_back(bytes.value());
+    return testing::read_workbook(bytes.value());
 }
 
 // A cell as "value [style]"; "-" for a cell that is not there.
@@ -282,7 +267,9 @@ TEST(Excel, SummaryStatusRows) {
     SdiAssignment verified = slot_with("CH1", AudioSource{app.madi_channels[0]});
     verified.buzz_result = BuzzResult::Verified;
     app.sdi_channels = {video_channel("V", VideoSourceType::SDI, {verified})};
-    App with_time = app;
+    App with_time;
+    static_cast<ConfigurationLists&>(with_time) = app;
+    with_time.config_header = app.config_header;
     with_time.config_header.buzz_out_completed_at = "2025-05-01T10:00:00-02:00";
 
     const Json book = workbook_of(app);
@@ -342,7 +329,8 @@ TEST(Excel, WriterLimitsEndTheBuild) {
     too_long.sdi_channels = {video_channel("V", VideoSourceType::SDI, {slot_with("CH1")})};
     too_long.sdi_channels[0].assignments[0].assigned = AudioSource{DanteChannel{1, 1, false, ""}};
     too_long.sdi_channels[0].assignments[0].notes = std::string(32768, 'x');
-    App fits = too_long;
+    App fits;
+    fits.sdi_channels = too_long.sdi_channels;
     fits.sdi_channels[0].assignments[0].notes = std::string(32767, 'x');
     App too_wide;
     too_wide.sdi_channels = {video_channel("V", VideoSourceType::SDI, {})};
@@ -382,7 +370,7 @@ TEST_F(ExcelExportAction, WritesTheChosenFileAndCancelWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     fakes.answer((dir / "book.xlsx").string());
     EXPECT_EQ(run_export(), "");
-    EXPECT_EQ(read_back(read_text(dir / "book.xlsx"))["sheets"].size(), 5u);
+    EXPECT_EQ(testing::read_workbook(read_text(dir / "book.xlsx"))["sheets"].size(), 5u);
     const Args dialog{"zenity", "--file-selection", "--save", "--confirm-overwrite", "--file-filter=Excel files | *.xlsx",
                       "--file-filter=All files | *", "--filename=Studio A_routing.xlsx"};
     EXPECT_EQ(fakes.calls(), (std::vector<Args>{dialog, dialog}));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 #include "app/app.h"
+#include "app/embedded_data.h"
 #include "export_test_env.h"
 #include "model/time_text.h"
 
@@ -198,27 +200,59 @@ TEST_F(HtmlReport, CompletedBadgeCarriesTheCompletionTime) {
     EXPECT_NE(doc.find("\n                        \n"), std::string::npos) << "empty author line keeps its blanks";
 }
 
-TEST_F(HtmlReport, RealStatusIconIsEmbeddedWholeAndAMissingOneLeavesTheLineEmpty) {
+// The status icon's bytes as the document embeds them; empty when it has none.
+std::string embedded_icon(const std::string& doc) {
+    const std::string start = "<img alt=\"Status Icon\" src=\"data:image/png;base64,";
+    const size_t from = doc.find(start);
+    if (from == std::string::npos) return {};
+    const size_t begin = from + start.size();
+    const std::string encoded = doc.substr(begin, doc.find('"', begin) - begin);
+    std::string decoded(encoded.size(), '\0');
+    size_t length = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size(), encoded.data(),
+                          encoded.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+        return {};
+    decoded.resize(length);
+    return decoded;
+}
+
+// One video channel whose MADI slots have these results, and a Buzz Out
+// queue with the same results.
+App madi_results(const std::vector<BuzzResult>& results) {
     App app;
+    std::vector<SdiAssignment> slots;
+    for (size_t k = 0; k < results.size(); ++k) {
+        const MadiChannel source{1, static_cast<uint32_t>(k + 1), "", false, ""};
+        slots.push_back(slot("CH", AudioSource{source}, true, results[k]));
+        app.buzz_queue.emplace_back().result = results[k];
+    }
+    app.sdi_channels = {channel(1, "A", VideoSourceType::SDI, std::nullopt, slots)};
+    return app;
+}
+
+TEST_F(HtmlReport, StatusIconIsTheWorkingFoldersPictureElseTheProgramsOwn) {
     {
         ScopedWorkingDir source_dir(TARROW_SOURCE_DIR);
-        const std::string doc = build(app);
-        const std::string start = "<img alt=\"Status Icon\" src=\"data:image/png;base64,";
-        const size_t from = doc.find(start);
-        ASSERT_NE(from, std::string::npos);
-        const size_t begin = from + start.size();
-        const std::string encoded = doc.substr(begin, doc.find('"', begin) - begin);
-        std::string decoded(encoded.size(), '\0');
-        size_t length = 0;
-        ASSERT_EQ(sodium_base642bin(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size(), encoded.data(),
-                                    encoded.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL),
-                  0);
-        decoded.resize(length);
-        EXPECT_EQ(decoded, testing::read_text(std::filesystem::path(TARROW_SOURCE_DIR) / "assets/tarrow-normal.png"));
+        EXPECT_EQ(embedded_icon(build(App{})),
+                  testing::read_text(std::filesystem::path(TARROW_SOURCE_DIR) / "assets/tarrow-normal.png"));
     }
+    // Started from a folder without "assets/": each mood's own copy.
     std::filesystem::remove_all(dir_.path() / "assets");
-    const std::string doc = build(app);
-    EXPECT_NE(doc.find("<header>\n                \n                <div class=\"titles\">"), std::string::npos);
+    const auto bytes = [](embedded::Bytes own) { return std::string(own.begin(), own.end()); };
+    const struct {
+        std::vector<BuzzResult> results;
+        std::string icon;
+    } cases[] = {
+        {{}, bytes(embedded::tarrow_normal())},
+        {{BuzzResult::Verified}, bytes(embedded::tarrow_happy())},
+        {{BuzzResult::Verified, BuzzResult::Pending}, bytes(embedded::tarrow_listen())},
+        {{BuzzResult::Failed}, bytes(embedded::tarrow_worry())},
+    };
+    for (const auto& c : cases) {
+        const std::string icon = embedded_icon(build(madi_results(c.results)));
+        EXPECT_FALSE(icon.empty()) << c.results.size();
+        EXPECT_TRUE(icon == c.icon) << c.results.size();
+    }
 }
 
 TEST_F(HtmlReport, EmptyConfigurationHasOnlyTheFrame) {
@@ -256,6 +290,43 @@ TEST(HtmlReportSections, ProblemWordsInAnyCaseMakeTheErrorBadge) {
         EXPECT_NE(video.find(badge), std::string::npos) << c.notes;
         EXPECT_NE(sources.find(badge), std::string::npos) << c.notes;
     }
+}
+
+// The channel headings and titles of the video sources section, in order.
+std::vector<std::string> video_section_outline(const App& app) {
+    std::string section;
+    write_video_sources_section(app, section);
+    std::vector<std::string> outline;
+    for (size_t at = 0;;) {
+        const size_t heading = section.find("11pt;\">", at);
+        const size_t title = section.find("margin-bottom: 2px;\">", at);
+        const size_t next = std::min(heading, title);
+        if (next == std::string::npos) break;
+        const size_t begin = section.find('>', next) + 1;
+        const size_t end = section.find("</div>", begin);
+        outline.push_back(section.substr(begin, end - begin));
+        at = end;
+    }
+    return outline;
+}
+
+TEST(HtmlReportSections, ChannelsOfAGroupThatNoLongerExistsAreUngrouped) {
+    App app;
+    app.video_groups = {{id_of(50), "Stage", "", std::nullopt}};
+    app.sdi_channels = {channel(1, "Lost 1", VideoSourceType::SDI, id_of(77), {}),
+                        channel(2, "Free", VideoSourceType::SDI, std::nullopt, {}),
+                        channel(3, "On stage", VideoSourceType::SDI, id_of(50), {}),
+                        channel(4, "Lost 2", VideoSourceType::NDI, id_of(78), {})};
+    // As in the editor: after the groups, every channel without an existing
+    // group in list order, under the one heading.
+    EXPECT_EQ(video_section_outline(app),
+              (std::vector<std::string>{"Group: Stage ", "SDI - On stage [Stage]", "Ungrouped Video Sources",
+                                        "SDI - Lost 1", "SDI - Free", "NDI - Lost 2"}));
+    // Also when no channel lacks a group id.
+    app.sdi_channels.erase(app.sdi_channels.begin() + 1);
+    EXPECT_EQ(video_section_outline(app),
+              (std::vector<std::string>{"Group: Stage ", "SDI - On stage [Stage]", "Ungrouped Video Sources",
+                                        "SDI - Lost 1", "NDI - Lost 2"}));
 }
 
 }  // namespace

@@ -81,22 +81,25 @@ TEST_F(LegacyPdf, TheRealIconsAndAnEmptyName) {
     EXPECT_EQ(images[0].width, "500");
 }
 
-TEST_F(LegacyPdf, FailuresWriteNothingAndShowTheirBox) {
-    // No assets folder.
-    EXPECT_EQ(write("A", "Incomplete"),
-              "Legacy PDF generation failure: Failed to read icon file assets/tarrow-normal.png: No such file or "
-              "directory\n");
-    EXPECT_FALSE(fs::exists(target_));
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0][2], "--title=Export Error");
-    EXPECT_EQ(boxes()[0][3],
-              "--text=Failed to generate PDF:\n\nFailed to read icon file assets/tarrow-normal.png: No such file or "
-              "directory");
+TEST_F(LegacyPdf, WithoutAnAssetsFolderTheProgramsOwnIconsAreUsed) {
+    for (const char* status : {"Completed", "Errors/Incomplete", "Incomplete"}) {
+        fs::remove(target_);
+        EXPECT_EQ(write("A", status), "") << status;
+        const auto images = testing::pdf_images(target_);
+        ASSERT_EQ(images.size(), 1u) << status;
+        EXPECT_EQ(images[0].width, "500") << status;
+    }
+    EXPECT_TRUE(boxes().empty());
+}
 
+TEST_F(LegacyPdf, FailuresWriteNothingAndShowTheirBox) {
     // An icon that is no PNG image.
     testing::write_fake_icons(dir_.path());
     EXPECT_EQ(write("A", "Completed").rfind("Legacy PDF generation failure: Failed to decode icon image: ", 0), 0u);
     EXPECT_FALSE(fs::exists(target_));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0][2], "--title=Export Error");
+    EXPECT_EQ(boxes()[0][3].rfind("--text=Failed to generate PDF:\n\nFailed to decode icon image: ", 0), 0u);
 
     // A target that cannot be written.
     write_sized_icons(dir_.path());

@@ -1,10 +1,12 @@
 #include "exports/pdf_export.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -188,6 +190,113 @@ TEST_F(PdfExport, ATargetNoSaveCouldReplaceIsRefusedFirst) {
     EXPECT_EQ(testing::read_text(target_), "keep");
     EXPECT_EQ(calls_of("zenity").back()[1], "--error");
     EXPECT_TRUE(files_in(temp_.path()).empty());
+}
+
+// A folder that cannot take the file fails as a save, as in the other
+// exports, before anything is converted or opened in a browser. A file that
+// is already there and may be written is written in place by the converter,
+// also in such a folder. The folder that refuses a new file refuses the
+// unprivileged user, whom a test run by root becomes (root would pass it).
+TEST_F(PdfExport, AFolderThatCannotTakeTheFileIsASaveError) {
+    converter("wkhtmltopdf", kWriteTarget);
+    testing::install_script(fakes_.dir(), "xdg-open", "exit 0");
+    // The unprivileged user runs the fakes, writes their log and, were the
+    // export to go on, the temporary report.
+    testing::write_text(fakes_.dir() / "calls.log", "");
+    ::chmod((fakes_.dir() / "calls.log").c_str(), 0666);
+    ::chmod(fakes_.dir().c_str(), 0755);
+    ::chmod(dir_.path().c_str(), 0755);
+    ::chmod(temp_.path().c_str(), 0777);
+    const fs::path locked = dir_ / "locked";
+    fs::create_directory(locked);
+    const fs::path existing = locked / "existing.pdf";
+    testing::write_text(existing, "old");
+    testing::give_to_unprivileged_user(existing);
+    ::chmod(locked.c_str(), 0555);
+
+    const struct {
+        fs::path target;
+        std::string reason;  // empty: the export converts
+    } cases[] = {
+        {dir_ / "no such folder" / "out.pdf", "No such file or directory"},
+        {locked / "out.pdf", "Permission denied"},
+        {existing, ""},
+    };
+    for (const auto& c : cases) {
+        fakes_.answer(c.target.string());
+        const size_t calls_before = fakes_.calls().size();
+        // What the export leaves on the status line once it has finished.
+        const std::string status = testing::as_unprivileged_child([&]() -> std::string {
+            App app;
+            app.config_header.name = "Studio B";
+            export_pdf(app);
+            for (int k = 0; k < 3000 && app.pdf_export; ++k) {
+                poll_pdf_export(app, std::chrono::steady_clock::now());
+                if (app.pdf_export) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return app.pdf_export ? "still converting" : app.status_message.value_or("");
+        });
+        EXPECT_EQ(status, "") << c.target;
+
+        auto calls = fakes_.calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<ptrdiff_t>(calls_before));
+        ASSERT_GE(calls.size(), 2u) << c.target;
+        if (c.reason.empty()) {
+            EXPECT_EQ(calls[1][0], "wkhtmltopdf");
+            EXPECT_EQ(fs::file_size(c.target), 2000u);
+            continue;
+        }
+        EXPECT_EQ(calls.size(), 2u) << "nothing converted or opened for " << c.target;
+        EXPECT_EQ(calls[1], (std::vector<std::string>{"zenity", "--error", "--title=Export Error",
+                                                      "--text=Failed to save PDF file:\n\n" + c.reason +
+                                                          "\n\nPlease check that the file is not open in another "
+                                                          "program.",
+                                                      "--no-markup"}));
+    }
+    EXPECT_EQ(files_in(locked).size(), 1u) << "no trial file stays behind";
+    EXPECT_EQ(files_in(temp_.path()).size(), 1u) << "only the conversion wrote its report";
+}
+
+// The converter writes the PDF and exits at once, but leaves a helper in a
+// session of its own holding its output open, as long as a file exists (the
+// test removes it at its end): the export is done when the converter is.
+TEST_F(PdfExport, DoneWhenTheConverterExitsThoughAHelperHoldsItsOutput) {
+    const fs::path hold = dir_ / "hold";
+    testing::write_text(hold, "");
+    const struct Release {
+        fs::path hold;
+        ~Release() { fs::remove(hold); }
+    } release{hold};
+    converter("wkhtmltopdf", kWriteTarget + "/usr/bin/setsid /bin/sh -c 'while [ -e \"$0\" ]; do /usr/bin/sleep "
+                                            "0.05; done' '" + hold.string() + "' &\nexit 0");
+    export_pdf(app_);
+    finish_export();
+    EXPECT_EQ(fs::file_size(target_), 2000u);
+    EXPECT_FALSE(app_.status_message);
+}
+
+// The App owns the conversion: when it goes (as the window closes) the
+// converter that runs ends, with what it started, and nothing more is tried.
+TEST_F(PdfExport, TheAppGoingEndsTheRunningConverter) {
+    const fs::path converter_pid = dir_ / "converter.pid";
+    const fs::path child_pid = dir_ / "child.pid";
+    converter("wkhtmltopdf", "/usr/bin/sleep 300 & echo $! > '" + child_pid.string() + "'\necho $$ > '" +
+                                 converter_pid.string() + "'\nwait");
+    converter("chromium", kWriteTarget);
+    testing::install_script(fakes_.dir(), "xdg-open", "exit 0");
+    std::optional<App> app(std::in_place);
+    export_pdf(*app);
+    const std::string pids[] = {testing::line_written_to(converter_pid), testing::line_written_to(child_pid)};
+    ASSERT_FALSE(pids[0].empty() || pids[1].empty()) << "the converter did not start";
+
+    app.reset();
+    for (const std::string& pid : pids) {
+        if (testing::process_ended(pid)) continue;
+        ADD_FAILURE() << "process " << pid << " outlives the App";
+        ::kill(std::stoi(pid), SIGKILL);  // no stray process left by the test
+    }
+    EXPECT_EQ(calls_of("chromium").size() + calls_of("xdg-open").size(), 0u);
+    EXPECT_FALSE(fs::exists(target_));
 }
 
 TEST(PdfExportFrames, TheWindowKeepsDrawingWhileTheConverterRuns) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "model/project_file.h"
 #include "model/uuid.h"
@@ -57,6 +59,31 @@ TEST(LegacyRead, RefusesWhatIsNotALegacyFile) {
     for (const auto& [label, text] : cases) {
         auto result = read_routing_configuration(text);
         EXPECT_FALSE(result.ok()) << label;
+    }
+}
+
+// Each legacy record's required fields, the lengths its array form takes and
+// its name in the texts; the slot bound is reported where the count is read.
+TEST(LegacyRead, ErrorNamesTheFieldTheRecordAndTheLengthsItTakes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"name":"o","madi_channels":[],"sdi_channels":[],"created_at":"c","modified_at":"m"})",
+         "missing field `aes_channels` in RoutingConfiguration"},
+        {R"(["o","","","",[],[],[],"c"])", "invalid length 8, expected 9 values for RoutingConfiguration"},
+        {legacy_root(R"([{"id":")" + std::string(kId) + R"(","name":"","description":""}])"),
+         "at madi_channels[0]: missing field `enabled` in AudioChannel"},
+        {legacy_root("[]", "[" + audio("AES 1") + R"(,{"id":")" + kId + "\"," + audio("AES 2").substr(1) + "]"),
+         "at aes_channels[1].id: field given twice in AudioChannel"},
+        {legacy_root("[]", "[]", std::string(R"([{"id":")") + kId + R"(","name":"v","assigned_audio_channels":[]}])"),
+         "at sdi_channels[0]: missing field `channel_number` in LegacySdiChannel"},
+        {legacy_root("[]", "[]", "[" + video("65537") + "]"),
+         "at sdi_channels[0].max_audio_channels: max_audio_channels 65537 exceeds 65536"},
+        {legacy_root("[]", "[]", std::string(R"([[")") + kId + R"(","v",1,[],65537]])"),
+         "at sdi_channels[0][4]: max_audio_channels 65537 exceeds 65536"},
+    };
+    for (const auto& [text, error] : cases) {
+        auto result = read_routing_configuration(text);
+        ASSERT_FALSE(result.ok()) << text;
+        EXPECT_EQ(result.error(), error) << text;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "model/record_json.h"
 #include "sample_configuration.h"
@@ -282,6 +284,58 @@ TEST(ProjectFileRead, ErrorSaysWhatAndWhere) {
     result = json_from_str_new_audio_configuration(R"({"name":"n","version":"","madi_channels":[]})");
     ASSERT_FALSE(result.ok());
     EXPECT_NE(result.error().find("sdi_channels"), std::string::npos) << result.error();
+}
+
+// Each record's required fields, the lengths its array form takes and its
+// name in the texts: what a wrong row in a record's field table would change.
+TEST(ProjectFileRead, ErrorNamesTheFieldTheRecordAndTheLengthsItTakes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"name":"n","madi_channels":[],"sdi_channels":[]})", "missing field `version` in NewAudioConfiguration"},
+        {R"(["n","2.1","","","",[],[],[],[],[],[]])",
+         "invalid length 11, expected 12 to 15 values for NewAudioConfiguration"},
+        {with_madi(R"({"major":1,"minor":2,"muted":false,"description":""})"),
+         "at madi_channels[0]: missing field `side` in MadiChannel"},
+        {with_madi(R"([1,2,"L",false])"), "at madi_channels[0]: invalid length 4, expected 5 values for MadiChannel"},
+        {with_madi(R"({"major":1,"minor":2,"side":"","muted":false,"muted":true,"description":""})"),
+         "at madi_channels[0].muted: field given twice in MadiChannel"},
+        {root("[]", "[]", R"(,"dante_channels":[[1,2,false,"",""]])"),
+         "at dante_channels[0]: invalid length 5, expected 4 values for DanteChannel"},
+        {root("[]", "[]", R"(,"waves_channels":[{"major":1,"muted":false,"description":""}])"),
+         "at waves_channels[0]: missing field `index` in WavesChannel"},
+        {with_source(R"({"Milan":7})"),
+         "at sdi_channels[0].assignments[0].assigned.Milan: expected MilanChannel as an object or an array"},
+        {root("[]", "[]", R"(,"aes_channels":[{"side":"L","muted":false,"description":""}])"),
+         "at aes_channels[0]: missing field `pair` in AesChannel"},
+        {root("[]", "[]", R"(,"embedded_channels":[{"group":1,"index":2,"group_size":3,"muted":false,"group_name":""}])"),
+         "at embedded_channels[0]: missing field `description` in EmbeddedChannel"},
+        {root("[]", "[]", R"(,"embedded_channels":[[1,2,3,false,"","",""]])"),
+         "at embedded_channels[0]: invalid length 7, expected 5 to 6 values for EmbeddedChannel"},
+        {with_source(R"({"madi":)" + kMadi + "}"),
+         "at sdi_channels[0].assignments[0].assigned.madi: unknown variant `madi` of AudioSource, expected Madi, Dante, "
+         "Waves, Milan, Aes or Embedded"},
+        {with_slot(R"({"name":"CH1","assigned":null})"),
+         "at sdi_channels[0].assignments[0]: missing field `muted` in SdiAssignment"},
+        {with_slot(R"(["CH1",null])"),
+         "at sdi_channels[0].assignments[0]: invalid length 2, expected 3 to 7 values for SdiAssignment"},
+        {with_slot(R"({"name":"CH1","muted":false,"buzz_result":"verified"})"),
+         "at sdi_channels[0].assignments[0].buzz_result: unknown variant `verified` of BuzzResult"},
+        {with_channel(std::string(R"({"id":")") + kId +
+                      R"(","name":"c","channel_number":1,"embedded_audio_count":0,"assignments":[]})"),
+         "at sdi_channels[0]: missing field `enabled` in SdiChannel"},
+        {with_channel(std::string(R"([")") + kId + R"(","c",1,0,[],true,"","SDI",null,1])"),
+         "at sdi_channels[0]: invalid length 10, expected 6 to 9 values for SdiChannel"},
+        {with_channel(channel("[]", R"(,"source_type":"ST 2110")")),
+         "at sdi_channels[0].source_type: unknown variant `ST 2110` of VideoSourceType"},
+        {with_group(std::string(R"({"id":")") + kId + R"(","description":""})"),
+         "at video_groups[0]: missing field `name` in VideoSourceGroup"},
+        {with_group(std::string(R"([")") + kId + R"(","g","",null,1])"),
+         "at video_groups[0]: invalid length 5, expected 2 to 4 values for VideoSourceGroup"},
+    };
+    for (const auto& [text, error] : cases) {
+        auto result = json_from_str_new_audio_configuration(text);
+        ASSERT_FALSE(result.ok()) << text;
+        EXPECT_EQ(result.error(), error) << text;
+    }
 }
 
 TEST(ProjectFileWrite, LayoutOfTheRootAndItsLists) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <future>
+#include <stop_token>
 #include <thread>
 
 #include "platform/open_external.h"
@@ -90,6 +92,65 @@ TEST(RunProcessDeadline, QuickChildIsUntouched) {
     EXPECT_FALSE(result->timed_out);
     EXPECT_EQ(result->exit_code, 4);
     EXPECT_EQ(result->out, "out\n");
+}
+
+template <class T>
+bool finished(const std::future<T>& run) {
+    return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Removes, when it goes, the file that a helper process runs as long as it
+// exists, whatever the test's outcome, so that the helper always ends.
+struct Release {
+    std::filesystem::path hold;
+    ~Release() { std::filesystem::remove(hold); }
+};
+
+// The child writes its output and exits at once, leaving a helper of its own
+// in a session of its own (out of its process group) that holds the output
+// open. The run is over when the child is, with or without a deadline; the
+// helper is not ours to wait for.
+TEST(RunProcess, EndsWithTheChildThoughAHelperItLeftHoldsTheOutput) {
+    TempDir dir;
+    const std::string script = "/usr/bin/setsid /bin/sh -c 'while [ -e \"$0\" ]; do sleep 0.05; done' \"$0\" &\n"
+                               "echo done; echo note >&2; exit 5";
+    const std::optional<ProcessDeadline> deadlines[] = {std::nullopt,
+                                                        std::chrono::steady_clock::now() + std::chrono::hours(1)};
+    for (const std::optional<ProcessDeadline>& deadline : deadlines) {
+        const std::filesystem::path hold = dir / (deadline ? "hold-with-deadline" : "hold");
+        testing::write_text(hold, "");
+        auto run = std::async(std::launch::async,
+                              [&] { return run_process({"sh", "-c", script, hold.string()}, deadline); });
+        const Release release{hold};  // before the run is waited for
+        ASSERT_TRUE(testing::eventually([&] { return finished(run); })) << "the run waits for the helper";
+        const auto result = run.get();
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(result->out, "done\n");
+        EXPECT_EQ(result->err, "note\n");
+        EXPECT_EQ(result->exit_code, 5);
+        EXPECT_FALSE(result->timed_out);
+    }
+}
+
+TEST(RunProcessStop, AStopRequestEndsTheChildAndWhatItStarted) {
+    TempDir dir;
+    const std::string pid_file = (dir / "pid").string();
+    std::stop_source stop;
+    auto run = std::async(std::launch::async, [&] {
+        return run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo started; wait", pid_file},
+                           std::chrono::steady_clock::now() + std::chrono::minutes(2), stop.get_token());
+    });
+    const std::string grandchild = testing::line_written_to(pid_file);
+    ASSERT_FALSE(grandchild.empty()) << "the child did not start";
+    stop.request_stop();
+    ASSERT_TRUE(testing::eventually([&] { return finished(run); })) << "the stop request did not end the run";
+    const auto result = run.get();
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(result->stopped);
+    EXPECT_FALSE(result->timed_out);
+    EXPECT_EQ(result->exit_code, -1);
+    EXPECT_EQ(result->out, "started\n");
+    EXPECT_TRUE(testing::process_ended(grandchild));
 }
 
 TEST(FindProgram, LooksAtPathNowAndSkipsRelativeEntries) {

@@ -51,6 +51,30 @@ inline bool process_ended(const std::string& pid_text) {
     return false;
 }
 
+// Polls until `done` holds, for up to a minute: a bound far beyond what the
+// awaited step takes, so that only a fault reaches it. True when it held.
+template <class Predicate>
+bool eventually(Predicate done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The first line that a process writes into `path` (a process id, say), once
+// it is there whole; empty when none came within the bound of eventually().
+inline std::string line_written_to(const fs::path& path) {
+    std::string text;
+    eventually([&] {
+        text = read_text(path);
+        return text.find('\n') != std::string::npos;
+    });
+    const size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(0, end);
+}
+
 class TempDir {
 public:
     TempDir() {
