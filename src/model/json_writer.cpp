@@ -88,22 +88,22 @@ void Writer::count_only() {
     update_check_at();
 }
 
-void Writer::check_length() {
+bool Writer::check_length() {
+    if (stopped_) return false;
     if (length() > max_bytes_) {
         stopped_ = true;
-        return;
+        check_at_ = 0;  // every later call comes here
+        return false;
     }
     if (count_only_) {
         emptied_ += out_.size();
         out_.clear();
     }
     update_check_at();
+    return true;
 }
 
-bool Writer::may_write() {
-    if (out_.size() >= check_at_) check_length();
-    return !stopped_;
-}
+bool Writer::may_write() { return out_.size() < check_at_ || check_length(); }
 
 void Writer::newline_indent(int depth) {
     out_.push_back('\n');

@@ -53,11 +53,11 @@ private:
     void open(char bracket);
     void close(char bracket);
     void newline_indent(int depth);
-    // False once the writing stopped; first checks the length when the
-    // buffer reached check_at_.
+    // False once the writing stopped; checks the length when the buffer
+    // reached check_at_.
     bool may_write();
-    // Stops, or empties the buffer of a writer that keeps only the length.
-    void check_length();
+    // Stops (false), or empties the buffer of a writer that keeps only the length.
+    bool check_length();
     void update_check_at();
 
     static constexpr int kMaxDepth = 64;
