@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <iostream>
@@ -53,6 +54,8 @@ std::string g_glfw_error;
 int g_frames_to_run = kFramesAfterInput;
 // Key events wait here for the frames that hand them to the toolkit.
 tarrow::KeyQueue g_keys;
+// Set by a worker that has sent its answer (see wake_worker_answered).
+std::atomic<bool> g_worker_answered{false};
 
 void on_glfw_error(int code, const char* description) {
     g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
@@ -61,6 +64,14 @@ void on_glfw_error(int code, const char* description) {
 }
 
 void wake_for_frames() { g_frames_to_run = kFramesAfterInput; }
+
+// The frame waker, called on a worker's thread: the frame loop sees the
+// flag and runs the frames that show the answer, as it does after input (a
+// window that grows to a longer text settles in the frame after).
+void wake_worker_answered() {
+    g_worker_answered = true;
+    glfwPostEmptyEvent();
+}
 
 void queue_key(GLFWwindow*, int key, int, int action, int) {
     // Repeats are the toolkit's own business: it repeats a key held down.
@@ -123,10 +134,12 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
             glfwPollEvents();
             g_frames_to_run = std::max(0, g_frames_to_run - 1);
         } else {
-            // An idle window sleeps until input arrives: an expired status
-            // message or a worker's answer is picked up by the next frame.
+            // An idle window sleeps until input arrives or a worker wakes
+            // it with its answer; an expired status message is picked up by
+            // the next frame.
             glfwWaitEvents();
         }
+        if (g_worker_answered.exchange(false)) wake_for_frames();
 
         tarrow::FrameContext ctx;
         ctx.now = std::chrono::steady_clock::now();
@@ -205,8 +218,9 @@ int run() {
             status = fail("cannot initialise OpenGL 3 rendering");
         } else {
             tarrow::set_texture_uploader(upload_gl_texture);
-            // Workers (the PDF converters) wake the idle loop when they finish.
-            tarrow::set_frame_waker([] { glfwPostEmptyEvent(); });
+            // Workers (the PDF converters, the update check and install)
+            // wake the idle loop when they finish.
+            tarrow::set_frame_waker(wake_worker_answered);
             std::unique_ptr<tarrow::App> app = create_app(io);
             run_frames(window, *app);
             // The App ends the background work it owns (a running PDF

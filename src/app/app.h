@@ -134,6 +134,7 @@ struct App : ConfigurationLists {
     // Routing check and Buzz Out
     bool routing_check_open = false;
     std::vector<std::string> routing_check_issues;
+    bool routing_check_results_new = false;  // the window shows them from the top
     bool buzz_out_open = false;
     bool buzz_summary_open = false;
     bool buzz_complete_open = false;
@@ -176,6 +177,10 @@ struct App : ConfigurationLists {
     // Status message: set and cleared together
     std::optional<std::string> status_message;
     std::optional<MonotonicInstant> status_expires_at;
+
+    // The failure of a part of the frame last reported, until a frame runs
+    // without one (see run_frame_part).
+    std::string reported_frame_failure;
 };
 
 // Shows a text on the status line until 8 s from `now`.

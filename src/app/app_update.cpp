@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/central_panel.h"
+#include "app/command_guard.h"
 #include "app/commands.h"
 #include "app/config_dialogs.h"
 #include "app/frame.h"
@@ -29,29 +30,40 @@ void handle_shortcuts(App& app, FrameContext& ctx, const ShortcutTable& shortcut
 }  // namespace
 
 void app_update(App& app, FrameContext& ctx) {
-    poll_update_channels(app, ctx);
-    if (app.startup_update_check_pending) {
-        app.startup_update_check_pending = false;
-        start_update_check(app, false);
-    }
-    expire_status_message(app, ctx.now);
-    poll_pdf_export(app, ctx.now);
-
     ImGuiIO& io = ImGui::GetIO();
     KeyConsumer consumer;
     const ShortcutTable shortcuts = build_shortcuts();
-    handle_shortcuts(app, ctx, shortcuts, consumer);
-    if (consume_escape(io, consumer)) close_first_escapable_window(app);
-    handle_close_request(app, ctx);
 
-    const float top = top_panel_contents(app, ctx, shortcuts);
+    // Each part runs also when one before it failed.
+    bool all_ran = run_frame_part(app, [&] {
+        poll_update_channels(app, ctx);
+        if (app.startup_update_check_pending) {
+            app.startup_update_check_pending = false;
+            start_update_check(app, false);
+        }
+        expire_status_message(app, ctx.now);
+        poll_pdf_export(app, ctx.now);
+    });
+    all_ran &= run_frame_part(app, [&] {
+        handle_shortcuts(app, ctx, shortcuts, consumer);
+        if (consume_escape(io, consumer)) close_first_escapable_window(app);
+        handle_close_request(app, ctx);
+    });
+
+    float top = 0.0f;
+    all_ran &= run_frame_part(app, [&] { top = top_panel_contents(app, ctx, shortcuts); });
     const float bottom = bottom_panel_height();
-    central_panel_contents(app, top, bottom);
-    show_tool_windows(app);
-    show_configuration_dialogs(app, ctx);
-    const bool routing_clean = routing_summary_clean(app);
-    bottom_panel_contents(app, routing_clean, bottom);
-    if (show_video_group_windows(app)) app.modified = true;
+    all_ran &= run_frame_part(app, [&] { central_panel_contents(app, top, bottom); });
+    all_ran &= run_frame_part(app, [&] { show_tool_windows(app); });
+    all_ran &= run_frame_part(app, [&] { show_configuration_dialogs(app, ctx); });
+    all_ran &= run_frame_part(app, [&] {
+        const bool routing_clean = routing_summary_clean(app);
+        bottom_panel_contents(app, routing_clean, bottom);
+    });
+    all_ran &= run_frame_part(app, [&] {
+        if (show_video_group_windows(app)) app.modified = true;
+    });
+    if (all_ran) app.reported_frame_failure.clear();
 
     // Consumed keys come back for the next frame's timing and repeats.
     consumer.restore(io);

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "app/command_guard.h"
 #include "app/shell_actions.h"
 #include "app/widgets.h"
 
@@ -22,7 +23,7 @@ void dialog_head(const char* label, std::string* input) {
 }  // namespace
 
 void new_configuration_buttons(App& app) {
-    if (ui::button("Create")) create_new_configuration(app);
+    if (ui::button("Create")) run_command([&] { create_new_configuration(app); });
     ImGui::SameLine();
     if (ui::button("Cancel")) app.new_configuration_open = false;
 }
@@ -36,7 +37,7 @@ void new_configuration_window(App& app) {
 }
 
 void rename_configuration_buttons(App& app) {
-    if (ui::button("Rename")) rename_configuration(app);
+    if (ui::button("Rename")) run_command([&] { rename_configuration(app); });
     ImGui::SameLine();
     if (ui::button("Cancel")) app.rename_open = false;
 }
@@ -50,7 +51,7 @@ void rename_configuration_window(App& app) {
 }
 
 void edit_author_buttons(App& app) {
-    if (ui::button("Save")) save_author(app);
+    if (ui::button("Save")) run_command([&] { save_author(app); });
     ImGui::SameLine();
     if (ui::button("Cancel")) app.edit_author_open = false;
 }
@@ -64,9 +65,9 @@ void edit_author_window(App& app) {
 }
 
 void unsaved_changes_buttons(App& app, FrameContext& ctx) {
-    if (ui::button("Save and Exit")) save_and_exit(app, ctx);
+    if (ui::button("Save and Exit")) run_command([&] { save_and_exit(app, ctx); });
     ImGui::SameLine();
-    if (ui::button("Exit without Saving")) exit_without_saving(app, ctx);
+    if (ui::button("Exit without Saving")) run_command([&] { exit_without_saving(app, ctx); });
     ui::hover_text("Discard changes and close the application");
     ImGui::SameLine();
     if (ui::button("Cancel")) app.unsaved_changes_open = false;

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "app/command_guard.h"
 #include "app/commands.h"
 #include "app/path_text.h"
 #include "app/project_io.h"
@@ -43,12 +44,13 @@ void show_recent_files_menu(App& app) {
     const std::optional<std::filesystem::path> current = app.current_file;
     for (size_t i = 0; i < entries.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        if (ui::menu_item_outside_text(recent_file_caption(entries[i], i, current))) open_recent_file(app, entries[i]);
+        if (ui::menu_item_outside_text(recent_file_caption(entries[i], i, current)))
+            run_command([&] { open_recent_file(app, entries[i]); });
         ImGui::PopID();
     }
     if (!app.recent_files.empty()) {
         ImGui::Separator();
-        if (ui::menu_item("Clear Recent Files")) clear_recent_files(app);
+        if (ui::menu_item("Clear Recent Files")) run_command([&] { clear_recent_files(app); });
     }
 }
 
@@ -64,7 +66,7 @@ void show_file_menu(App& app, FrameContext& ctx, const ShortcutTable& shortcuts)
         ImGui::EndMenu();
     }
     shortcut_item(app, ctx, shortcuts, "Rename Configuration", A::Rename);
-    if (ui::menu_item("Edit Author")) open_edit_author_dialog(app);
+    if (ui::menu_item("Edit Author")) run_command([&] { open_edit_author_dialog(app); });
     ImGui::Separator();
     shortcut_item(app, ctx, shortcuts, "Export to JSON", A::ExportJson);
     shortcut_item(app, ctx, shortcuts, "Export to CSV", A::ExportCsv);
@@ -87,7 +89,7 @@ void show_view_menu(App& app, FrameContext& ctx, const ShortcutTable& shortcuts)
 }
 
 void show_help_menu(App& app, FrameContext& ctx, const ShortcutTable& shortcuts) {
-    if (ui::menu_item("Check for Updates...")) check_for_updates(app);
+    if (ui::menu_item("Check for Updates...")) run_command([&] { check_for_updates(app); });
     ImGui::Separator();
     shortcut_item(app, ctx, shortcuts, "About", ShortcutAction::About);
 }

@@ -46,25 +46,87 @@ bool looks_like_current_format(std::string_view text) {
     return false;
 }
 
-// A read configuration takes the place of the open one, and the Buzz Out
-// queue and windows of the replaced one go. Moves only: this cannot fail, so
-// a load either fails before it or completes.
-void take_current_format(App& app, NewAudioConfiguration&& file, std::string&& modified_at) noexcept {
-    forget_buzz_out(app);
-    move_configuration_lists(std::move(file), app);
-    RoutingConfiguration& header = app.config_header;
+// The header that a current-format file gives the open configuration: its
+// texts, with `modified_at` the time of loading. The file's version and
+// modification time are not kept.
+RoutingConfiguration header_of_file(NewAudioConfiguration& file, std::string&& modified_at) {
+    RoutingConfiguration header;
     header.name = std::move(file.name);
     header.author = std::move(file.author);
     header.buzz_out_completed_by = std::move(file.buzz_out_completed_by);
     header.buzz_out_completed_at = std::move(file.buzz_out_completed_at);
     header.created_at = std::move(file.created_at);
     header.modified_at = std::move(modified_at);
+    return header;
+}
+
+// A read configuration takes the place of the open one, and the Buzz Out
+// queue and windows of the replaced one go; the header's legacy lists stay.
+// Moves only: this cannot fail, so a load either fails before it or
+// completes.
+void take_current_format(App& app, ConfigurationLists&& lists, RoutingConfiguration&& file_header) noexcept {
+    forget_buzz_out(app);
+    move_configuration_lists(std::move(lists), app);
+    RoutingConfiguration& header = app.config_header;
+    header.name = std::move(file_header.name);
+    header.author = std::move(file_header.author);
+    header.buzz_out_completed_by = std::move(file_header.buzz_out_completed_by);
+    header.buzz_out_completed_at = std::move(file_header.buzz_out_completed_at);
+    header.created_at = std::move(file_header.created_at);
+    header.modified_at = std::move(file_header.modified_at);
 }
 
 void take_converted(App& app, ConvertedConfiguration&& converted) noexcept {
     forget_buzz_out(app);
     app.config_header = std::move(converted.header);
     move_configuration_lists(std::move(converted), app);
+}
+
+// The record that saving writes, without its lists: the configuration's name
+// (or "Audio Configuration" without one), version "2.1", the header's texts
+// and `modified_at` as given.
+NewAudioConfiguration save_record_header(const RoutingConfiguration& header, std::string modified_at) {
+    NewAudioConfiguration record;
+    record.name = header.name.empty() ? "Audio Configuration" : header.name;
+    record.version = "2.1";
+    record.author = header.author;
+    record.buzz_out_completed_by = header.buzz_out_completed_by;
+    record.buzz_out_completed_at = header.buzz_out_completed_at;
+    record.created_at = header.created_at;
+    record.modified_at = std::move(modified_at);
+    return record;
+}
+
+std::string project_file_bound_text() { return std::to_string(kMaxProjectFileBytes >> 20) + " MiB"; }
+
+// Why a save writes nothing when its text is longer than a project file may be.
+std::string save_too_large_text() {
+    return "The file would be larger than " + project_file_bound_text() +
+           ", the largest project file that can be opened";
+}
+
+// The longest time text that saving writes as `modified_at` (nine digits of
+// fraction).
+constexpr size_t kLongestTimeText = std::string_view("2025-01-01T00:00:00.000000001+00:00").size();
+
+// Whether saving a configuration of this header and these lists writes a
+// file that can be opened again, whatever the time of the save. The lists
+// are lent and given back.
+bool saves_within_bound(const RoutingConfiguration& header, ConfigurationLists& lists) {
+    NewAudioConfiguration record = save_record_header(header, std::string(kLongestTimeText, '0'));
+    move_configuration_lists(std::move(lists), record);
+    const uint64_t size = pretty_configuration_size(record, kMaxProjectFileBytes);
+    move_configuration_lists(std::move(record), lists);
+    return size <= kMaxProjectFileBytes;
+}
+
+// A file that opens but whose configuration could not be saved again: it
+// stays closed, so that every save of what opens can be reopened.
+void report_unsavable_file(const std::string& shown) {
+    report_error("Configuration Load Error",
+                 "Failed to load configuration: " + shown +
+                     "\n\nError: Its saved file would be larger than " + project_file_bound_text() +
+                     ", the largest project file that can be opened.");
 }
 
 void report_unusable_file(const std::string& shown, std::string_view text) {
@@ -92,9 +154,13 @@ void load_configuration(App& app, const fs::path& path, const std::string& shown
 
     auto current = json_from_str_new_audio_configuration(text.value());
     if (current) {
-        std::string modified_at = current_time_text();
+        RoutingConfiguration header = header_of_file(current.value(), current_time_text());
+        if (!saves_within_bound(header, current.value())) {
+            report_unsavable_file(shown);
+            return;
+        }
         add_recent_file(app, path);
-        take_current_format(app, std::move(current).value(), std::move(modified_at));
+        take_current_format(app, std::move(current).value(), std::move(header));
         app.modified = false;
         std::cout << "Loaded new format configuration: " << app.config_header.name << std::endl;
         return;
@@ -104,6 +170,10 @@ void load_configuration(App& app, const fs::path& path, const std::string& shown
         auto legacy = read_routing_configuration(text.value());
         if (legacy) {
             ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy).value());
+            if (!saves_within_bound(converted.header, converted)) {
+                report_unsavable_file(shown);
+                return;
+            }
             add_recent_file(app, path);
             take_converted(app, std::move(converted));
             app.modified = false;
@@ -119,16 +189,8 @@ void load_configuration(App& app, const fs::path& path, const std::string& shown
 }  // namespace
 
 NewAudioConfiguration build_save_record(const App& app) {
-    const RoutingConfiguration& header = app.config_header;
-    NewAudioConfiguration record;
-    record.name = header.name.empty() ? "Audio Configuration" : header.name;
-    record.version = "2.1";
-    record.author = header.author;
-    record.buzz_out_completed_by = header.buzz_out_completed_by;
-    record.buzz_out_completed_at = header.buzz_out_completed_at;
+    NewAudioConfiguration record = save_record_header(app.config_header, current_time_text());
     copy_configuration_lists(app, record);
-    record.created_at = header.created_at;
-    record.modified_at = current_time_text();
     return record;
 }
 
@@ -186,9 +248,14 @@ void save_configuration_as(App& app, const std::optional<fs::path>& path) {
         target = *chosen;
     }
 
-    const auto text = json_to_string_pretty_configuration(record);
+    const auto text = json_to_string_pretty_configuration(record, kMaxProjectFileBytes);
     if (!text) {
         report_error("Save Error", "Failed to serialize configuration: " + text.error());
+        return;
+    }
+    // The old file stays as it was rather than give way to one that cannot be opened.
+    if (text->size() > kMaxProjectFileBytes) {
+        report_error("Save Error", "Failed to save configuration: " + save_too_large_text());
         return;
     }
     const Status written = write_file_atomic(target, text.value());
@@ -205,8 +272,12 @@ void save_configuration_as(App& app, const std::optional<fs::path>& path) {
 
 void auto_save(App& app) {
     if (!app.current_file) return;
-    const auto text = json_to_string_pretty_configuration(build_save_record(app));
-    const Status written = text ? write_file_atomic(*app.current_file, text.value()) : Status(Error{text.error()});
+    const auto text = json_to_string_pretty_configuration(build_save_record(app), kMaxProjectFileBytes);
+    Status written = Error{save_too_large_text()};
+    if (!text)
+        written = Error{text.error()};
+    else if (text->size() <= kMaxProjectFileBytes)
+        written = write_file_atomic(*app.current_file, text.value());
     if (!written) {
         std::cerr << "Auto-save failed: " << written.error() << std::endl;
         // The results recorded since the last save are not on disk: keep the

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/visuals.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"
 #include "platform/utf8.h"
@@ -97,6 +98,7 @@ void apply_theme(const App& app) {
             ImGui::StyleColorsDark(&look);
             break;
     }
+    make_window_backgrounds_opaque(look.Colors);
     std::memcpy(style.Colors, look.Colors, sizeof style.Colors);
 }
 

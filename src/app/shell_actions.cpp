@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/command_guard.h"
 #include "app/commands.h"
 #include "app/project_io.h"
 #include "app/settings.h"
@@ -90,24 +91,26 @@ void check_for_updates(App& app) {
 
 void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
     using A = ShortcutAction;
-    switch (action) {
-        case A::NewConfiguration: open_new_configuration_dialog(app); break;
-        case A::OpenConfiguration: open_configuration_dialog(app); break;
-        case A::Save: save_configuration(app); break;
-        case A::SaveAs: save_configuration_as(app, std::nullopt); break;
-        case A::Rename: open_rename_dialog(app); break;
-        case A::ExportJson: export_json_command(app); break;
-        case A::ExportCsv: export_csv_command(app); break;
-        case A::ExportExcel: export_excel_command(app); break;
-        case A::ExportPdf: export_pdf(app); break;
-        case A::ExportHtml: export_html_report(app); break;
-        case A::Quit: quit_requested(app, ctx); break;
-        case A::RoutingCheck: routing_check_command(app); break;
-        case A::BuzzOut: build_buzz_queue(app); break;
-        case A::About: open_about(app); break;
-        case A::ToggleMatrixView: toggle_matrix_view(app); break;
-        case A::ToggleTheme: toggle_theme(app); break;
-    }
+    run_command([&] {
+        switch (action) {
+            case A::NewConfiguration: open_new_configuration_dialog(app); break;
+            case A::OpenConfiguration: open_configuration_dialog(app); break;
+            case A::Save: save_configuration(app); break;
+            case A::SaveAs: save_configuration_as(app, std::nullopt); break;
+            case A::Rename: open_rename_dialog(app); break;
+            case A::ExportJson: export_json_command(app); break;
+            case A::ExportCsv: export_csv_command(app); break;
+            case A::ExportExcel: export_excel_command(app); break;
+            case A::ExportPdf: export_pdf(app); break;
+            case A::ExportHtml: export_html_report(app); break;
+            case A::Quit: quit_requested(app, ctx); break;
+            case A::RoutingCheck: routing_check_command(app); break;
+            case A::BuzzOut: build_buzz_queue(app); break;
+            case A::About: open_about(app); break;
+            case A::ToggleMatrixView: toggle_matrix_view(app); break;
+            case A::ToggleTheme: toggle_theme(app); break;
+        }
+    });
 }
 
 bool close_first_escapable_window(App& app) {

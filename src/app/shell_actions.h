@@ -33,7 +33,8 @@ void toggle_matrix_view(App& app);
 void open_about(App& app);
 void check_for_updates(App& app);
 
-// Runs the action of a shortcut (also used by the menu items).
+// Runs the action of a shortcut (also used by the menu items); an exception
+// that leaves it is reported (run_command).
 void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action);
 
 // Escape: closes the first open window in Escape order; false when none was.

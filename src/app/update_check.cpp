@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/build_settings.h"
+#include "app/frame_waker.h"
 #include "app/https_client.h"
 #include "app/minisign.h"
 #include "app/semantic_version.h"
@@ -70,7 +71,11 @@ Receiver<UpdateCheckResult> spawn_update_check(UpdateConfig config) {
     return rx;
 }
 
-void update_check_worker(UpdateConfig config, Sender<UpdateCheckResult> tx) { tx.send(check_for_update(config)); }
+void update_check_worker(UpdateConfig config, Sender<UpdateCheckResult> tx) {
+    tx.send(check_for_update(config));
+    // An idle window would show "Checking..." until the next input.
+    wake_frame();
+}
 
 UpdateCheckResult check_for_update(const UpdateConfig& config) {
     std::vector<std::string_view> endpoints;
@@ -126,6 +131,7 @@ Receiver<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRe
 
 void update_install_worker(UpdateConfig config, UpdatePackage package, Sender<UpdateInstallResult> tx) {
     tx.send(install_update(config, package));
+    wake_frame();
 }
 
 UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePackage& package) {

@@ -40,7 +40,7 @@ UpdateConfig build_update_config();
 void start_update_check(App& app, bool manual);
 
 // Runs `check_for_update` on a detached thread; its one answer arrives on
-// the returned receiver.
+// the returned receiver, and the worker then wakes the window (wake_frame).
 Receiver<UpdateCheckResult> spawn_update_check(UpdateConfig config);
 void update_check_worker(UpdateConfig config, Sender<UpdateCheckResult> tx);
 
@@ -52,6 +52,7 @@ UpdateCheckResult check_for_update(const UpdateConfig& config);
 // "Install Update": only while a release is available.
 void start_update_install(App& app);
 
+// The same for `install_update`.
 Receiver<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release);
 void update_install_worker(UpdateConfig config, UpdatePackage package, Sender<UpdateInstallResult> tx);
 

@@ -16,13 +16,15 @@ namespace {
 constexpr float kWindowWidth = 420.0f;
 constexpr float kSeparatorSpacing = 6.0f;
 
+// Texts from outside wrap at the window's width, which is fixed; the height
+// follows, so a long reason (a status, a limit, a signature) reads in full.
 void failure(std::string_view headline, const std::string& text) {
     ui::colored_label(rgb(0xFF0000), headline);
-    ui::label(text);
+    ui::wrapped_label(text);
 }
 
 void available(const UpdateRelease& release) {
-    ui::label("Update available: " + release.release_version);
+    ui::wrapped_label("Update available: " + release.release_version);
     if (release.release_date) ui::label_in_font(fonts().small, "Published: " + *release.release_date);
     if (release.release_notes) {
         ui::separator(kSeparatorSpacing);

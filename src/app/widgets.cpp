@@ -304,6 +304,10 @@ float text_width(std::string_view text) {
     return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x;
 }
 
+float field_width_for_hint(std::string_view hint, float width) {
+    return std::max(width, text_width(hint) + ImGui::GetStyle().FramePadding.x * 2);
+}
+
 std::string fit_text(std::string_view text, float max_width) {
     const std::string s = shown(text);
     if (ImGui::CalcTextSize(s.data(), s.data() + s.size()).x <= max_width) return std::string(text);
@@ -317,6 +321,20 @@ std::string fit_text(std::string_view text, float max_width) {
     return std::string(s.data(), fits_until) + std::string(kEllipsis);
 }
 
+namespace {
+// Notes a painted item with the part of it that the clip rectangle lets show.
+DrawnItem& record_painted(const ImDrawList* draw_list, DrawnItem item, ImVec2 min, ImVec2 max) {
+    record(std::move(item), min, max);
+    DrawnItem& recorded = g_recorder->items.back();
+    const ImVec2 clip_min = draw_list->GetClipRectMin(), clip_max = draw_list->GetClipRectMax();
+    recorded.shown_min = ImVec2(std::max(min.x, clip_min.x), std::max(min.y, clip_min.y));
+    recorded.shown_max = ImVec2(std::min(max.x, clip_max.x), std::min(max.y, clip_max.y));
+    if (recorded.shown_max.x <= recorded.shown_min.x || recorded.shown_max.y <= recorded.shown_min.y)
+        recorded.shown_max = recorded.shown_min;
+    return recorded;
+}
+}  // namespace
+
 ImVec2 painted_text_size(ImFont* font, float size, std::string_view text) {
     const std::string s = shown(text);
     return font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
@@ -327,16 +345,16 @@ void paint_text(ImDrawList* draw_list, ImFont* font, float size, ImVec2 pos, ImU
     draw_list->AddText(font, size, pos, color, s.data(), s.data() + s.size());
     if (!g_recorder) return;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
-    record(DrawnItem{.kind = DrawnKind::Painted, .text = std::string(text)}, pos,
-           ImVec2(pos.x + extent.x, pos.y + extent.y));
-    g_recorder->items.back().color = ImGui::ColorConvertU32ToFloat4(color);
+    record_painted(draw_list, DrawnItem{.kind = DrawnKind::Painted, .text = std::string(text)}, pos,
+                   ImVec2(pos.x + extent.x, pos.y + extent.y))
+        .color = ImGui::ColorConvertU32ToFloat4(color);
 }
 
 void paint_rect(ImDrawList* draw_list, ImVec2 min, ImVec2 max, ImU32 color, float rounding) {
     draw_list->AddRectFilled(min, max, color, rounding);
     if (!g_recorder) return;
-    record(DrawnItem{.kind = DrawnKind::Shape}, min, max);
-    g_recorder->items.back().fill = ImGui::ColorConvertU32ToFloat4(color);
+    record_painted(draw_list, DrawnItem{.kind = DrawnKind::Shape}, min, max).fill =
+        ImGui::ColorConvertU32ToFloat4(color);
 }
 
 }  // namespace ui

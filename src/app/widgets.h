@@ -30,6 +30,9 @@ struct DrawnItem {
     std::string value;     // text fields: the text they hold
     bool checked = false;  // check boxes: ticked; combo entries: the chosen one
     ImVec2 min, max;
+    // Painted texts and shapes: the part of min-max inside the draw list's
+    // clip rectangle, which is what shows (min == max when nothing does).
+    ImVec2 shown_min, shown_max;
     ImVec4 color;  // text colour in effect
     ImVec4 fill;   // filled buttons and shapes: the fill
     bool enabled = true;
@@ -106,6 +109,9 @@ void vertical_separator();
 
 // Width that label(text) takes.
 float text_width(std::string_view text);
+// A text field's width: `width`, or wider when its hint needs more room, so
+// that the hint is never cut.
+float field_width_for_hint(std::string_view hint, float width);
 // The text as label() draws it, cut at the end with an ellipsis so that it
 // takes at most `max_width`; unchanged when it fits. For display only.
 std::string fit_text(std::string_view text, float max_width);

@@ -111,6 +111,7 @@ bool routing_has_issues(const App& app) {
 
 void routing_check_command(App& app) {
     app.routing_check_issues = run_routing_check(app);
+    app.routing_check_results_new = true;
     app.routing_check_open = true;
 }
 

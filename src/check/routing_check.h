@@ -22,8 +22,9 @@ std::vector<std::string> run_routing_check(const App& app, GlyphForm form = Glyp
 // (the status line asks this every frame).
 bool routing_has_issues(const App& app);
 
-// The Tools menu, Ctrl+Shift+R and the status line's routing item: a fresh
-// check into routing_check_issues, and the results window opens.
+// The Tools menu, Ctrl+Shift+R, the status line's routing item and the
+// window's "Refresh Check": a fresh check into routing_check_issues, and the
+// results window opens on it, scrolled to the top.
 void routing_check_command(App& app);
 
 // The routing summary of the status line: true when the check finds nothing.

@@ -1,6 +1,6 @@
 #include "check/routing_check_window.h"
 
-#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/icons.h"
 #include "app/visuals.h"
@@ -13,22 +13,30 @@ namespace tarrow {
 void show_routing_check_window(App& app) {
     if (!app.routing_check_open) return;
     ImGui::SetNextWindowSize(ImVec2(600.0f, 0.0f), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Routing Check Results", nullptr, ImGuiWindowFlags_NoCollapse)) routing_check_window_body(app);
+    // A new list starts at its top, wherever the last one was left.
+    const bool from_top = app.routing_check_results_new;
+    if (from_top) ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
+    if (ImGui::Begin("Routing Check Results", nullptr, ImGuiWindowFlags_NoCollapse)) {
+        app.routing_check_results_new = false;
+        routing_check_window_body(app, from_top);
+    }
     ImGui::End();
 }
 
-void routing_check_window_body(App& app) {
+void routing_check_window_body(App& app, bool from_top) {
     ui::label("Audio Routing Validation:");
     ImGui::Separator();
     const std::vector<std::string>& issues = app.routing_check_issues;
     if (!issues.empty()) {
         ui::colored_label(rgb(0xFFFF00), icon_to_string(icon::warning) + " Routing Issues:");
+        if (from_top) ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
         check_ui::scrolled_rows("##routing_issues", issues.size(), 300.0f, 0.0f,
                                 [&](size_t i) { ui::label(issues[i]); });
     } else {
         ui::colored_label(dark_or_light(0x50C878, 0x007800),
                           icon_to_string(icon::check_circle) + " No Routing Issues!");
-        ui::label("All available audio sources (MADI, Dante, Waves, Milan, AES, Embedded) are validly assigned.");
+        ui::wrapped_label(
+            "All available audio sources (MADI, Dante, Waves, Milan, AES, Embedded) are validly assigned.");
     }
     ImGui::Separator();
     routing_check_window_buttons(app);
@@ -37,7 +45,7 @@ void routing_check_window_body(App& app) {
 void routing_check_window_buttons(App& app) {
     if (ui::button("Close")) app.routing_check_open = false;
     ImGui::SameLine();
-    if (ui::button("Refresh Check")) app.routing_check_issues = run_routing_check(app);
+    if (ui::button("Refresh Check")) routing_check_command(app);
 }
 
 }  // namespace tarrow

@@ -36,7 +36,8 @@ void change_group_number_buttons(bool can_apply, DialogOutcome& outcome) {
 void change_group_number_body(GroupNumberRequest& request, SourceListRefs lists, DialogOutcome& outcome) {
     ui::label("Change " + request.source_kind + " Group #" + std::to_string(request.group_number) + " to:");
     ImGui::Dummy(ImVec2(0, 10));
-    ui::text_field("group_number", request.input_text, "Enter number (1-99)", 100);
+    constexpr std::string_view kHint = "Enter number (1-99)";
+    ui::text_field("group_number", request.input_text, kHint, ui::field_width_for_hint(kHint, 100));
     const GroupNumberCheck check = check_group_number(request, lists);
     const std::string message = group_number_message_text(check.message);
     if (!message.empty()) ui::colored_label(group_number_message_color(message), message);

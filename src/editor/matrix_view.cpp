@@ -105,6 +105,9 @@ struct Regions {
     float x0, y0, x1, y1;
     float label_edge;     // right edge of the corner and the label column
     float header_bottom;  // bottom edge of the corner and the header strip
+    // Where the body's cells end, short of its scroll bars: the headers stop
+    // above the vertical bar, the row labels beside the horizontal one.
+    float body_right, body_bottom;
     ImVec2 scroll;
 };
 
@@ -141,13 +144,13 @@ void paint_channel_header(ImDrawList* draw_list, const App& app, size_t channel_
 }
 
 void paint_channel_headers(ImDrawList* draw_list, const App& app, const MatrixLayout& layout, const Regions& r) {
-    const float view_width = r.x1 - r.label_edge;
+    const float view_width = r.body_right - r.label_edge;
     // A header may be wider than its channel: channels up to a view's width
     // beyond either edge are drawn too.
     const float left = r.scroll.x - view_width;
     const float right = r.scroll.x + 2.0f * view_width;
     const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
-    draw_list->PushClipRect(ImVec2(r.label_edge, r.y0), ImVec2(r.x1, r.header_bottom), true);
+    draw_list->PushClipRect(ImVec2(r.label_edge, r.y0), ImVec2(r.body_right, r.header_bottom), true);
     auto span = std::lower_bound(layout.spans.begin(), layout.spans.end(), left,
                                  [](const MatrixChannelSpan& s, float value) { return s.end < value; });
     for (; span != layout.spans.end() && span->start <= right; ++span) {
@@ -165,7 +168,7 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
     const float centre_y = (r.y0 + kCaptionBandTop + r.header_bottom) / 2.0f;
     ImFont* font = fonts().text;
     const float left = r.scroll.x;
-    const float right = r.scroll.x + (r.x1 - r.label_edge);
+    const float right = r.scroll.x + (r.body_right - r.label_edge);
     for (auto column = layout.columns.begin() + matrix_first_column_from(layout.columns, left);
          column != layout.columns.end() && column->start <= right; ++column) {
         if (!column->is_slot) continue;
@@ -180,7 +183,7 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
         const float column_left = column->start + r.label_edge - r.scroll.x;
         const float column_right = column->end + r.label_edge - r.scroll.x;
         draw_list->PushClipRect(ImVec2(std::max(column_left, r.label_edge), band_top),
-                                ImVec2(std::min(column_right, r.x1), r.header_bottom), true);
+                                ImVec2(std::min(column_right, r.body_right), r.header_bottom), true);
         paint_centred(draw_list, font, size, ImVec2((column_left + column_right) / 2.0f, centre_y), color, caption);
         draw_list->PopClipRect();
     }
@@ -190,8 +193,8 @@ void paint_row_labels(ImDrawList* draw_list, const MatrixViewCache& cache, const
     const ImU32 strong = ImGui::GetColorU32(ImGuiCol_Text);
     const float gap = std::max(ImGui::GetStyle().ItemSpacing.y, 1.0f);
     const float centre_x = (r.x0 + r.label_edge) / 2.0f;
-    draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.y1), true);
-    const auto [first, end] = matrix_rows_between(r.scroll.y, r.scroll.y + (r.y1 - r.header_bottom),
+    draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.body_bottom), true);
+    const auto [first, end] = matrix_rows_between(r.scroll.y, r.scroll.y + (r.body_bottom - r.header_bottom),
                                                   kMatrixRowHeight, cache.rows.size());
     for (size_t i = first; i < end; ++i) {
         const std::pair<std::string, std::string>& labels = cache.row_labels[i];
@@ -217,7 +220,9 @@ struct Hover {
 
 Hover find_hover(const MatrixLayout& layout, size_t row_count, const Regions& r) {
     const ImVec2 pointer = ImGui::GetIO().MousePos;
-    if (!(pointer.x >= r.label_edge && pointer.x <= r.x1 && pointer.y >= r.header_bottom && pointer.y <= r.y1))
+    // Not over the scroll bars: a row half hidden under one is not pointed at.
+    if (!(pointer.x >= r.label_edge && pointer.x < r.body_right && pointer.y >= r.header_bottom &&
+          pointer.y < r.body_bottom))
         return {};
     return {matrix_hovered_row(r.scroll.y + (pointer.y - r.header_bottom), row_count),
             matrix_hovered_slot_column(layout.columns, r.scroll.x + (pointer.x - r.label_edge))};
@@ -231,9 +236,11 @@ void paint_body_hover(ImDrawList* draw_list, const MatrixLayout& layout, const H
     const float column_left = column ? column->start + r.label_edge - r.scroll.x : 0.0f;
     const float column_right = column ? column->end + r.label_edge - r.scroll.x : 0.0f;
     if (hover.row)
-        ui::paint_rect(draw_list, ImVec2(r.label_edge, row_top), ImVec2(r.x1, row_top + kMatrixRowHeight), kHoverBand);
+        ui::paint_rect(draw_list, ImVec2(r.label_edge, row_top), ImVec2(r.body_right, row_top + kMatrixRowHeight),
+                       kHoverBand);
     if (column)
-        ui::paint_rect(draw_list, ImVec2(column_left, r.header_bottom), ImVec2(column_right, r.y1), kHoverBand);
+        ui::paint_rect(draw_list, ImVec2(column_left, r.header_bottom), ImVec2(column_right, r.body_bottom),
+                       kHoverBand);
     if (hover.row && column)
         ui::paint_rect(draw_list, ImVec2(column_left, row_top), ImVec2(column_right, row_top + kMatrixRowHeight),
                        kHoverCrossing);
@@ -244,14 +251,14 @@ void paint_edge_hover(ImDrawList* draw_list, const MatrixLayout& layout, const H
     if (hover.row) {
         const float row_top = r.header_bottom - r.scroll.y + kMatrixRowHeight * static_cast<float>(*hover.row);
         const ImVec2 min(r.x0, row_top), max(r.label_edge, row_top + kMatrixRowHeight);
-        draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.y1), true);
+        draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.body_bottom), true);
         ui::paint_rect(draw_list, min, max, kHoverBand);
         if (hover.column) ui::paint_rect(draw_list, min, max, kHoverCrossing);
         draw_list->PopClipRect();
     }
     if (hover.column) {
         const MatrixColumn& column = layout.columns[*hover.column];
-        draw_list->PushClipRect(ImVec2(r.label_edge, r.y0), ImVec2(r.x1, r.header_bottom), true);
+        draw_list->PushClipRect(ImVec2(r.label_edge, r.y0), ImVec2(r.body_right, r.header_bottom), true);
         ui::paint_rect(draw_list, ImVec2(column.start + r.label_edge - r.scroll.x, r.y0),
                        ImVec2(column.end + r.label_edge - r.scroll.x, r.header_bottom), kHoverBand);
         draw_list->PopClipRect();
@@ -364,6 +371,8 @@ void show_matrix_view(App& app) {
     Regions r{.x0 = p0.x, .y0 = p0.y, .x1 = p0.x + std::max(avail.x, 0.0f), .y1 = p0.y + std::max(avail.y, 0.0f)};
     r.label_edge = std::min(r.x0 + kMatrixLabelWidth, r.x1);
     r.header_bottom = std::min(r.y0 + kMatrixHeaderHeight, r.y1);
+    r.body_right = r.x1;
+    r.body_bottom = r.y1;
     r.scroll = ImVec2(0.0f, 0.0f);
     if (r.x1 - r.label_edge <= 0.0f || r.y1 - r.header_bottom <= 0.0f) return;
 
@@ -384,6 +393,8 @@ void show_matrix_view(App& app) {
                               .cell_margin = kMatrixCellMargin};
         matrix_rows_body(app, body, window->InnerRect.Min - origin, window->InnerRect.Max - origin);
         r.scroll = ImVec2(ImGui::GetScrollX(), ImGui::GetScrollY());
+        r.body_right = window->InnerRect.Max.x;
+        r.body_bottom = window->InnerRect.Max.y;
         hover = find_hover(layout, cache.rows.size(), r);
         paint_body_hover(ImGui::GetWindowDrawList(), layout, hover, r);
     }

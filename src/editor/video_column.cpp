@@ -296,10 +296,10 @@ void video_location_input(ColumnFrame& frame, SdiChannel& channel) {
     ImGui::AlignTextToFramePadding();
     ui::label("Location:");
     ImGui::SameLine();
-    // 250 wide, or as wide as its hint needs, so that the hint is never cut.
     constexpr std::string_view kHint = "Router output, IP address, NDI source, etc.";
-    const float width = std::max(250.0f, ui::text_width(kHint) + ImGui::GetStyle().FramePadding.x * 2);
-    if (ui::text_field(with_uuid("location_", channel.id), channel.location, kHint, width)) frame.refs.changed = true;
+    if (ui::text_field(with_uuid("location_", channel.id), channel.location, kHint,
+                       ui::field_width_for_hint(kHint, 250)))
+        frame.refs.changed = true;
 }
 
 void video_group_choices(std::optional<Uuid>& group_id, const std::vector<VideoSourceGroup>& groups, bool& changed) {

@@ -19,6 +19,8 @@ namespace tarrow {
 namespace {
 
 constexpr float kEditListMaxHeight = 400;
+// Inner margin of a group's frame in the Edit window.
+constexpr float kRowMargin = 6;
 
 ImVec4 to_color(Rgb c) {
     return ImVec4(static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
@@ -98,6 +100,19 @@ void field_label(std::string_view text) {
     ImGui::SameLine();
 }
 
+// A label and its text field of `field_width`, on the line of the last item
+// when they fit before the window's right edge (less `margin`), else on a
+// line of their own. True when the text changed.
+bool labelled_field_in_flow(std::string_view label, std::string_view id, std::string& text, std::string_view hint,
+                            float field_width, float margin) {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float needed = spacing + ui::text_width(label) + spacing + field_width;
+    const float right_edge = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - margin;
+    if (ImGui::GetItemRectMax().x + needed <= right_edge) ImGui::SameLine();
+    field_label(label);
+    return ui::text_field(id, text, hint, field_width);
+}
+
 // --- Add Video Source Group ---------------------------------------------------
 
 struct FormOutcome {
@@ -157,12 +172,11 @@ void edit_group_fields(VideoSourceGroup& group, bool& collapsed, ImGuiID palette
         ImGui::PopID();
         ImGui::EndGroup();
     }
-    ImGui::SameLine();
-    field_label("Name:");
-    if (ui::text_field("group_name", group.name, {}, 150)) outcome.changed = true;
-    ImGui::SameLine();
-    field_label("Description:");
-    if (ui::text_field("group_description", group.description, "e.g., EVS Machine 1", 200)) outcome.changed = true;
+    // An open palette widens the row: what no longer fits goes below it.
+    if (labelled_field_in_flow("Name:", "group_name", group.name, {}, 150, kRowMargin)) outcome.changed = true;
+    if (labelled_field_in_flow("Description:", "group_description", group.description, "e.g., EVS Machine 1", 200,
+                               kRowMargin))
+        outcome.changed = true;
 }
 
 void edit_group_actions(const VideoSourceGroup& group, size_t position, const std::vector<SdiChannel>& channels,
@@ -184,15 +198,14 @@ void edit_group_actions(const VideoSourceGroup& group, size_t position, const st
 void edit_group_row(VideoSourceGroup& group, size_t position, const std::vector<SdiChannel>& channels,
                     std::optional<Uuid>& reorder_group_id, bool& reorder_channels_open, ImGuiID palette_flag,
                     EditWindowMemory& memory, EditOutcome& outcome) {
-    constexpr float kMargin = 6;
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(ImVec2(start.x + kMargin, start.y + kMargin));
+    ImGui::SetCursorScreenPos(ImVec2(start.x + kRowMargin, start.y + kRowMargin));
     ImGui::BeginGroup();
     bool collapsed = temp_id_set_contains(memory.storage, memory.collapsed_set, group.id);
     edit_group_fields(group, collapsed, palette_flag, memory, outcome);
     if (!collapsed) edit_group_actions(group, position, channels, reorder_group_id, reorder_channels_open, outcome);
     ImGui::EndGroup();
-    const ImVec2 end(ImGui::GetItemRectMax().x + kMargin, ImGui::GetItemRectMax().y + kMargin);
+    const ImVec2 end(ImGui::GetItemRectMax().x + kRowMargin, ImGui::GetItemRectMax().y + kRowMargin);
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::GetWindowDrawList()->AddRect(start, end, ImGui::GetColorU32(ImGuiCol_Border), style.FrameRounding);
     ImGui::SetCursorScreenPos(ImVec2(start.x, end.y));

@@ -1,5 +1,6 @@
 #include "model/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -20,15 +21,23 @@ constexpr std::array<uint8_t, 256> make_byte_classes() {
 }
 constexpr std::array<uint8_t, 256> kByteClass = make_byte_classes();
 
+// A writer that keeps only the length empties its buffer at this size.
+constexpr uint64_t kDrainBytes = uint64_t{64} << 10;
+
 }  // namespace
 
 bool append_escaped(std::string& out, std::string_view text) {
     out.push_back('"');
+    // Plain pointers and a plain table: texts run to hundreds of megabytes,
+    // and this loop stays quick also in unoptimised builds.
+    const uint8_t* const byte_class = kByteClass.data();
+    const char* const data = text.data();
+    const size_t size = text.size();
     size_t run_start = 0;
     size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const uint8_t cls = kByteClass[c];
+    while (i < size) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        const uint8_t cls = byte_class[c];
         if (cls == 0) {
             ++i;
             continue;
@@ -40,7 +49,7 @@ bool append_escaped(std::string& out, std::string_view text) {
             i += length;
             continue;
         }
-        out.append(text.data() + run_start, i - run_start);
+        out.append(data + run_start, i - run_start);
         switch (c) {
             case '"': out.append("\\\""); break;
             case '\\': out.append("\\\\"); break;
@@ -58,10 +67,43 @@ bool append_escaped(std::string& out, std::string_view text) {
         ++i;
         run_start = i;
     }
-    out.append(text.data() + run_start, text.size() - run_start);
+    out.append(data + run_start, size - run_start);
     out.push_back('"');
     return true;
 }
+
+void Writer::update_check_at() {
+    const uint64_t room = max_bytes_ - emptied_;  // emptied_ never passes max_bytes_
+    const uint64_t at = room == UINT64_MAX ? room : room + 1;
+    check_at_ = static_cast<size_t>(std::min<uint64_t>(at, count_only_ ? kDrainBytes : SIZE_MAX));
+}
+
+void Writer::stop_past(uint64_t max_bytes) {
+    max_bytes_ = max_bytes;
+    update_check_at();
+}
+
+void Writer::count_only() {
+    count_only_ = true;
+    update_check_at();
+}
+
+bool Writer::check_length() {
+    if (stopped_) return false;
+    if (length() > max_bytes_) {
+        stopped_ = true;
+        check_at_ = 0;  // every later call comes here
+        return false;
+    }
+    if (count_only_) {
+        emptied_ += out_.size();
+        out_.clear();
+    }
+    update_check_at();
+    return true;
+}
+
+bool Writer::may_write() { return out_.size() < check_at_ || check_length(); }
 
 void Writer::newline_indent(int depth) {
     out_.push_back('\n');
@@ -101,12 +143,21 @@ void Writer::close(char bracket) {
     out_.push_back(bracket);
 }
 
-void Writer::begin_object() { open('{'); }
-void Writer::end_object() { close('}'); }
-void Writer::begin_array() { open('['); }
-void Writer::end_array() { close(']'); }
+void Writer::begin_object() {
+    if (may_write()) open('{');
+}
+void Writer::end_object() {
+    if (may_write()) close('}');
+}
+void Writer::begin_array() {
+    if (may_write()) open('[');
+}
+void Writer::end_array() {
+    if (may_write()) close(']');
+}
 
 void Writer::key(std::string_view name) {
+    if (!may_write()) return;
     if (depth_ > 0) {
         if (has_members_[depth_ - 1]) out_.push_back(',');
         has_members_[depth_ - 1] = true;
@@ -121,6 +172,7 @@ void Writer::key(std::string_view name) {
 }
 
 void Writer::string(std::string_view text) {
+    if (!may_write()) return;
     before_value();
     if (!append_escaped(out_, text) && !failed_) {
         failed_ = true;
@@ -129,6 +181,7 @@ void Writer::string(std::string_view text) {
 }
 
 void Writer::u64(uint64_t value) {
+    if (!may_write()) return;
     before_value();
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -136,11 +189,13 @@ void Writer::u64(uint64_t value) {
 }
 
 void Writer::boolean(bool value) {
+    if (!may_write()) return;
     before_value();
     out_.append(value ? "true" : "false");
 }
 
 void Writer::null() {
+    if (!may_write()) return;
     before_value();
     out_.append("null");
 }

@@ -6,7 +6,13 @@
 //
 // The first failure (a text that is not valid UTF-8) sticks: later calls
 // still append, and the caller checks status() once at the end.
+//
+// A writer may be told to stop past a length: once the text is longer than
+// that, later calls append nothing, so the text written is a prefix of the
+// whole. It may also keep only the length: the text is then emptied now and
+// then, and length() counts it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,11 +40,25 @@ public:
     bool failed() const { return failed_; }
     Status status() const;
 
+    // Stops writing soon after the text grows longer than `max_bytes`.
+    void stop_past(uint64_t max_bytes);
+    // Keeps only the length of the text: the buffer is emptied from time to time.
+    void count_only();
+    // The length of all the text written, also what count_only() emptied;
+    // beyond the limit of stop_past() exactly when the whole text would be.
+    uint64_t length() const { return emptied_ + out_.size(); }
+
 private:
     void before_value();
     void open(char bracket);
     void close(char bracket);
     void newline_indent(int depth);
+    // False once the writing stopped; checks the length when the buffer
+    // reached check_at_.
+    bool may_write();
+    // Stops (false), or empties the buffer of a writer that keeps only the length.
+    bool check_length();
+    void update_check_at();
 
     static constexpr int kMaxDepth = 64;
     std::string& out_;
@@ -48,6 +68,11 @@ private:
     bool after_key_ = false;
     bool failed_ = false;
     std::string error_;
+    uint64_t max_bytes_ = UINT64_MAX;
+    bool count_only_ = false;
+    bool stopped_ = false;
+    uint64_t emptied_ = 0;
+    size_t check_at_ = SIZE_MAX;  // the buffer length at which check_length() runs
 };
 
 // Appends `text` as a JSON string; false when it is not valid UTF-8.

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "model/json_fields.h"
-#include "model/project_file.h"
 #include "time_text.h"
 #include "uuid.h"
 
@@ -36,9 +35,9 @@ constexpr uint32_t kMaxLegacySlotsPerChannel = 65536;
 constexpr uint64_t kMaxLegacySlotsInFile = 1u << 20;
 // Each slot that names a MADI channel holds a copy of its description, so a
 // small file can name one long description from many slots. The records and
-// texts that the conversion makes may not exceed what a project file may
-// hold.
-constexpr uint64_t kMaxLegacyConversionBytes = kMaxProjectFileBytes;
+// texts that the conversion makes stay within this much memory; whether the
+// result can be saved again is checked where it is loaded.
+constexpr uint64_t kMaxLegacyConversionBytes = uint64_t{128} << 20;
 
 // A slot count beyond kMaxLegacySlotsPerChannel is refused where it is read.
 bool read_slot_count(Reader& r, Value v, uint32_t& out) {

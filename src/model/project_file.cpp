@@ -37,17 +37,27 @@ constexpr auto kRootFields = field_table<NewAudioConfiguration>(
 
 }  // namespace
 
-Result<std::string> json_to_string_pretty_configuration(const NewAudioConfiguration& config) {
+Result<std::string> json_to_string_pretty_configuration(const NewAudioConfiguration& config, uint64_t max_bytes) {
     try {
         std::string out;
         out.reserve(128);
         Writer writer(out);
+        writer.stop_past(max_bytes);
         json::write_fields<kRootFields>(config, writer);
         if (Status status = writer.status(); !status) return Error{status.error()};
         return out;
     } catch (const std::exception& e) {
         return Error{e.what()};
     }
+}
+
+uint64_t pretty_configuration_size(const NewAudioConfiguration& config, uint64_t limit) {
+    std::string out;
+    Writer writer(out);
+    writer.stop_past(limit);
+    writer.count_only();
+    json::write_fields<kRootFields>(config, writer);
+    return writer.length();
 }
 
 Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text) {

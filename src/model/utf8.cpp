@@ -38,10 +38,14 @@ size_t decode_utf8(std::string_view text, size_t i, char32_t& cp) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
+    // Plain pointers: whole project files pass here, and this loop stays
+    // quick also in unoptimised builds.
+    const char* const data = bytes.data();
+    const size_t size = bytes.size();
     size_t i = 0;
     char32_t cp;
-    while (i < bytes.size()) {
-        if (static_cast<uint8_t>(bytes[i]) < 0x80) {  // ASCII runs are the common case
+    while (i < size) {
+        if (static_cast<uint8_t>(data[i]) < 0x80) {  // ASCII runs are the common case
             ++i;
             continue;
         }

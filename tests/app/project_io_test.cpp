@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
+#include "model/time_text.h"
 
 namespace tarrow {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
         {pipe, "Not a regular file"},
         {"/dev/zero", "Not a regular file"},
         {dir / "folder.trwc", "Is a directory"},
-        {huge, "File is larger than 128 MiB"},
+        {huge, "File is larger than 256 MiB"},
     };
     for (const auto& c : cases) {
         const std::string message = "Failed to read file: " + c.path.string() + "\n\nError: " + c.error;
@@ -293,6 +294,90 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
     EXPECT_EQ(read_text(read_only), "kept");
     EXPECT_EQ(app.current_file, path);
     EXPECT_TRUE(app.modified);
+}
+
+// The bound of a project file also holds for what a loaded file would save
+// to (a compact file grows in the program's layout), so whatever opens saves
+// within the bound and opens again, and no save writes a file beyond it.
+class ProjectFileBound : public ProjectIo {
+protected:
+    // The longest time text a save writes.
+    struct FixedClock {
+        FixedClock() { set_wall_clock([] { return *parse_time_text("2026-01-02T03:04:05.123456789+00:00"); }); }
+        ~FixedClock() { set_wall_clock({}); }
+    } clock;
+
+    // A compact file of one MADI channel whose description makes the saved
+    // file `saved_bytes` long.
+    fs::path file_saving_to(const std::string& name, uint64_t saved_bytes) {
+        NewAudioConfiguration c;
+        c.name = "Big";
+        c.version = "2.1";
+        c.madi_channels = {{1, 1, "L", false, ""}};
+        c.modified_at = current_time_text();
+        const std::string description(saved_bytes - pretty_configuration_size(c), 'd');
+        return file(name, R"({"name":"Big","version":"2.1","madi_channels":[{"major":1,"minor":1,"side":"L",)"
+                          R"("muted":false,"description":")" +
+                              description + R"("}],"sdi_channels":[]})");
+    }
+
+    const std::string too_large =
+        "The file would be larger than 256 MiB, the largest project file that can be opened";
+};
+
+TEST_F(ProjectFileBound, AFileThatWouldSaveBeyondTheBoundDoesNotOpen) {
+    const fs::path over = file_saving_to("over.trwc", kMaxProjectFileBytes + 1);
+    ASSERT_LT(fs::file_size(over), kMaxProjectFileBytes);
+    const auto [out, err] = load(over);
+    const std::string refusal = "Failed to load configuration: " + over.string() +
+                                "\n\nError: Its saved file would be larger than 256 MiB, the largest project file "
+                                "that can be opened.";
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, refusal + "\n");
+    EXPECT_EQ(user.fakes().calls().back(),
+              (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
+    EXPECT_EQ(app.config_header.name, "New Configuration");
+    EXPECT_EQ(app.current_file, std::nullopt);
+}
+
+TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
+    const fs::path path = file_saving_to("at.trwc", kMaxProjectFileBytes);
+    auto [out, err] = load(path);
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(app.current_file, path);
+    app.modified = true;
+    std::tie(out, err) = captured([&] { save_configuration(app); });
+    EXPECT_EQ(out, "Configuration saved successfully\n");
+    EXPECT_EQ(fs::file_size(path), kMaxProjectFileBytes);
+    struct stat saved {};
+    ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+
+    // One byte more: neither Save nor auto-save writes, and the file stays.
+    app.config_header.name += "!";
+    app.modified = true;
+    std::tie(out, err) = captured([&] { save_configuration(app); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Failed to save configuration: " + too_large + "\n");
+    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+                                                 "--text=Failed to save configuration: " + too_large, "--no-markup"}));
+    EXPECT_TRUE(app.modified);
+    const size_t boxes = user.fakes().calls().size();
+    std::tie(out, err) = captured([&] { auto_save(app); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Auto-save failed: " + too_large + "\n");
+    EXPECT_EQ(user.fakes().calls().size(), boxes);
+    EXPECT_TRUE(app.modified);
+    EXPECT_EQ(app.current_file, path);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, saved.st_ino);  // a save would have renamed a new file over it
+    EXPECT_EQ(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
+    EXPECT_EQ(now.st_size, saved.st_size);
+
+    app.config_header.name = "Other";
+    std::tie(out, err) = load(path);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "Loaded new format configuration: Big\n");
 }
 
 TEST_F(ProjectIo, AutoSave) {

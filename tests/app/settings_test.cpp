@@ -154,7 +154,7 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {
     EXPECT_EQ(saved->last_opened_file, app.current_file);
 }
 
-TEST(Theme, SwitchReplacesTheColoursOnlyAndIsSaved) {
+TEST(Theme, SwitchReplacesTheColoursOnlyWithOpaqueWindowsAndIsSaved) {
     Sandbox user;
     ImGuiScope imgui;
     ImGuiStyle& style = ImGui::GetStyle();
@@ -163,10 +163,19 @@ TEST(Theme, SwitchReplacesTheColoursOnlyAndIsSaved) {
     app.system_visuals = style;
     style.WindowRounding = 7.0f;
 
+    // The toolkit's looks, except that windows, dialogs and popups are
+    // opaque: nothing behind them shows through.
+    const auto opaque = [](ImGuiStyle look) {
+        look.Colors[ImGuiCol_WindowBg].w = 1.0f;
+        look.Colors[ImGuiCol_PopupBg].w = 1.0f;
+        return look;
+    };
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
+    dark = opaque(dark);
     ImGuiStyle light;
     ImGui::StyleColorsLight(&light);
+    light = opaque(light);
 
     const struct {
         ThemeMode mode;
@@ -185,7 +194,7 @@ TEST(Theme, SwitchReplacesTheColoursOnlyAndIsSaved) {
 
     app.theme_mode = ThemeMode::System;
     apply_theme(app);
-    EXPECT_TRUE(same_colours(style, app.system_visuals));
+    EXPECT_TRUE(same_colours(style, opaque(app.system_visuals)));
     EXPECT_EQ(style.WindowRounding, 7.0f);
 }
 

@@ -6,6 +6,7 @@
 
 #include "../support/test_env.h"
 #include "app/settings.h"
+#include "app/visuals.h"
 
 namespace tarrow {
 namespace {
@@ -89,6 +90,7 @@ TEST_F(Startup, TakesTheSettingsInEitherForm) {
 
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
+    make_window_backgrounds_opaque(dark.Colors);
     EXPECT_EQ(std::memcmp(ImGui::GetStyle().Colors, dark.Colors, sizeof dark.Colors), 0);
 }
 

@@ -157,5 +157,33 @@ TEST(GroupDialogs, CloseWhenTheirGroupIsGone) {
     EXPECT_FALSE(h.window_shown("Rename Embedded Group"));
 }
 
+// Every hint shows whole in its empty field: the group dialogs', the
+// Location field's and the group windows'.
+TEST(GroupDialogs, HintsFitTheirEmptyFields) {
+    FrameHarness h;
+    h.app.madi_channels = {{.major = 1, .minor = 1, .side = "L"}};
+    h.app.embedded_channels = {{.group = 3, .index = 1, .group_size = 2}};
+    h.app.sdi_channels = {channel_holding({AudioSource{h.app.madi_channels[0]}})};
+    h.app.video_groups = {{Uuid{{1}}, "Studio", "", std::nullopt}};
+    h.app.group_number_request = GroupNumberRequest{"MADI", 1, ""};
+    h.app.source_view = 5;
+    h.frame();
+    ASSERT_TRUE(click_in_section(h, "Embedded Group #3 (1 channels)", icon_to_string(icon::edit)));
+    ASSERT_TRUE(h.type_into("e.g., Camera 1, Microphone Array", ""));
+    h.app.add_group_open = true;
+    h.app.edit_groups_open = true;
+    h.frame();
+    h.frame();
+    const std::string hints[] = {"Enter number (1-99)", "e.g., Camera 1, Microphone Array",
+                                 "Router output, IP address, NDI source, etc.", "e.g., EVS Machine 1"};
+    for (const std::string& hint : hints) {
+        const DrawnItem* field = h.find_field(hint);
+        ASSERT_TRUE(field) << hint;
+        EXPECT_EQ(field->value, "") << hint;
+        const float room = field->max.x - field->min.x - 2 * ImGui::GetStyle().FramePadding.x;
+        EXPECT_LE(ui::text_width(hint), room) << hint;
+    }
+}
+
 }  // namespace
 }  // namespace tarrow

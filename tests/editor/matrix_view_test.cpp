@@ -1,11 +1,13 @@
 // The matrix view: columns, rows, labels and headers as a frame paints them,
 // the cell clicks, the hover bands and the freshness of the row cache.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/matrix_view.h"
@@ -487,6 +489,64 @@ TEST(MatrixView, DrawsOnlyWhatIsInViewAndFollowsTheScroll) {
     h.click_at(pointer);
     const SdiAssignment& s = slot(h.app, column.channel_index, *column.slot_index);
     EXPECT_EQ(s.assigned, h.app.matrix_cache.rows[row]);
+}
+
+// The body scrolls under its two scroll bars: the row labels end beside the
+// horizontal bar and the headers above the vertical one, as the cells do,
+// and a pointer on a bar points at no row or column.
+TEST(MatrixView, LabelsAndHeadersStopAtTheBodysScrollBars) {
+    FrameHarness h;
+    for (uint32_t n = 1; n <= 100; ++n) h.app.madi_channels.push_back({1, n, "L", false, ""});
+    add_channels(h.app, std::vector<size_t>(6, 16));
+    h.app.matrix_view_enabled = true;
+    h.frame();
+    h.frame();
+    const ImGuiWindow* body = nullptr;
+    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find(kBody) != std::string_view::npos) body = w;
+    ASSERT_TRUE(body && body->ScrollbarX && body->ScrollbarY);
+    const ImRect cells_area = body->InnerRect;
+    const float bar = ImGui::GetStyle().ScrollbarSize;
+
+    // A row's label and a channel's header straddle the bars.
+    const MatrixLayout layout = matrix_layout(h.app.sdi_channels);
+    const MatrixChannelSpan& span = layout.spans[2];
+    const float row_middle = 48.0f * 20 + 24;
+    const ImVec2 scroll((span.start + span.end) / 2 - (cells_area.Max.x + bar / 2 - body->Pos.x),
+                        row_middle - (cells_area.Max.y + bar / 2 - body->Pos.y));
+    ASSERT_TRUE(h.scroll_to(kBody, scroll));
+    h.frame();
+
+    bool label_under_bar = false, header_over_bar = false;
+    for (const DrawnItem& item : h.drawn()) {
+        if (item.kind != DrawnKind::Painted || item.window != kPanel) continue;
+        const bool shows = item.shown_max.x > item.shown_min.x;
+        if (item.min.y >= body->Pos.y) {  // a row label
+            label_under_bar |= item.min.y < cells_area.Max.y && item.max.y > cells_area.Max.y;
+            EXPECT_TRUE(!shows || item.shown_max.y <= cells_area.Max.y) << item.text;
+        } else if (item.max.x > body->Pos.x) {  // a header or a slot caption
+            header_over_bar |= item.min.x < cells_area.Max.x && item.max.x > cells_area.Max.x;
+            EXPECT_TRUE(!shows || item.shown_max.x <= cells_area.Max.x) << item.text;
+        }
+    }
+    EXPECT_TRUE(label_under_bar && header_over_bar) << "the fixture puts texts beside and above the bars";
+
+    const struct {
+        const char* bar;
+        ImVec2 pointer;
+    } on_bars[] = {
+        {"horizontal", ImVec2((body->Pos.x + cells_area.Max.x) / 2, cells_area.Max.y + bar / 2)},
+        {"vertical", ImVec2(cells_area.Max.x + bar / 2, (body->Pos.y + cells_area.Max.y) / 2)},
+    };
+    for (const auto& c : on_bars) {
+        ImGui::GetIO().MousePos = c.pointer;
+        h.frame();
+        EXPECT_TRUE(bands(h).empty()) << c.bar;
+    }
+    // Just inside the cells, the bands are there.
+    ImGui::GetIO().MousePos = ImVec2(cells_area.Max.x - 2, cells_area.Max.y - 2);
+    h.frame();
+    EXPECT_FALSE(bands(h).empty());
 }
 
 // On a 4K screen the cells in view take more vertices than 16-bit indices

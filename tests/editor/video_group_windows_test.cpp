@@ -1,8 +1,10 @@
 // Video source groups on screen: the toolbar, the group sections of the
 // channel list, and the Add, Edit and Reorder windows.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/icons.h"
@@ -191,6 +193,51 @@ TEST(VideoGroupWindows, EditWindowEditsAndDeletesGroups) {
     EXPECT_TRUE(h.drew("Ungrouped Channels"));
     ASSERT_TRUE(h.click(glyph(icon::check) + " Close", kEdit));
     EXPECT_FALSE(h.app.edit_groups_open);
+}
+
+// An open palette widens its group's row: the fields that no longer fit in
+// the window go below it, and come back beside the palette button when it
+// closes.
+TEST(VideoGroupWindows, AnOpenPaletteKeepsTheRowsFieldsInsideTheEditWindow) {
+    FrameHarness h;
+    h.app.video_groups = {{.id = new_uuid_v4(), .name = "Cameras"}, {.id = new_uuid_v4(), .name = "Replay"}};
+    h.app.edit_groups_open = true;
+    h.frame();
+    h.frame();
+    const auto fields_inside = [&](const char* when) {
+        const ImGuiWindow* window = nullptr;
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            if (w->Active && std::string_view(w->Name).find(kEdit) != std::string_view::npos) window = w;
+        ASSERT_TRUE(window) << when;
+        size_t descriptions = 0;
+        for (const DrawnItem& item : h.drawn()) {
+            if (item.kind != DrawnKind::TextField || item.window.find(kEdit) == std::string::npos) continue;
+            EXPECT_LE(item.max.x, window->InnerClipRect.Max.x) << item.id << ", " << when;
+            descriptions += item.id == "group_description";
+        }
+        EXPECT_EQ(descriptions, 2u) << when;
+    };
+    const auto same_line = [&](size_t group) {
+        std::vector<const DrawnItem*> name, description;
+        for (const DrawnItem& item : h.drawn()) {
+            if (item.id == "group_name") name.push_back(&item);
+            if (item.id == "group_description") description.push_back(&item);
+        }
+        return name.size() == 2 && description.size() == 2 && name[group]->min.y == description[group]->min.y;
+    };
+    fields_inside("with the palettes closed");
+    EXPECT_TRUE(same_line(0) && same_line(1));
+
+    ASSERT_TRUE(h.click(glyph(icon::palette) + " Color", kEdit));  // the last group's
+    h.frame();
+    fields_inside("with a palette open");
+    EXPECT_TRUE(same_line(0)) << "the other group's row stays as it was";
+    EXPECT_FALSE(same_line(1));
+
+    ASSERT_TRUE(h.click(glyph(icon::palette) + " Color", kEdit));
+    h.frame();
+    fields_inside("with the palette closed again");
+    EXPECT_TRUE(same_line(1));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The routing check results window, the status line's routing item and the
 // three Buzz Out windows, driven through headless frames.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "app/icons.h"
 #include "app/shortcuts.h"
@@ -109,6 +112,64 @@ TEST(RoutingResultsWindow, LongListsScrollAndDrawOnlyWhatShows) {
     const DrawnItem* refresh = h.find("Refresh Check", kResults);
     ASSERT_TRUE(refresh);
     EXPECT_LT(refresh->max.y, 900.0f) << "the buttons stay below the list, on screen";
+}
+
+TEST(RoutingResultsWindow, TheNoIssuesSentenceWrapsWithinTheWindow) {
+    FrameHarness h;
+    h.press(key::R, testing::kCtrlShift);
+    h.frame();
+    h.frame();
+    const DrawnItem* sentence = h.find(
+        "All available audio sources (MADI, Dante, Waves, Milan, AES, Embedded) are validly assigned.", kResults);
+    const DrawnItem* close = h.find("Close", kResults);
+    const ImGuiWindow* window = ImGui::FindWindowByName(kResults.c_str());
+    ASSERT_TRUE(sentence && close && window);
+    EXPECT_EQ(window->Size.x, 600.0f);
+    EXPECT_LE(sentence->max.x, window->InnerClipRect.Max.x);
+    EXPECT_GT(sentence->max.y - sentence->min.y, ImGui::GetTextLineHeight()) << "on more than one line";
+    EXPECT_LE(close->max.y, window->InnerClipRect.Max.y) << "the window takes the wrapped lines";
+}
+
+// A list left scrolled down: a new check, from the menu or with "Refresh
+// Check", shows its first issues, not the place where the old list was left.
+TEST(RoutingResultsWindow, NewResultsShowFromTheTop) {
+    const std::string list = "Routing Check Results/##routing_issues";
+    const auto list_scroll = [&] {
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            if (std::string_view(w->Name).starts_with(list)) return w->Scroll.y;
+        return -1.0f;
+    };
+    const struct {
+        const char* how;
+        std::function<void(FrameHarness&)> new_results;
+    } cases[] = {
+        {"closed and checked again", [](FrameHarness& h) {
+             ASSERT_TRUE(h.click("Close", kResults));
+             h.frame();
+             h.press(key::R, testing::kCtrlShift);
+         }},
+        {"checked again while open", [](FrameHarness& h) { h.press(key::R, testing::kCtrlShift); }},
+        {"refreshed", [](FrameHarness& h) { ASSERT_TRUE(h.click("Refresh Check", kResults)); }},
+    };
+    for (const auto& c : cases) {
+        FrameHarness h;
+        h.app.sdi_channels = {
+            video_channel("Big", VideoSourceType::SDI, std::vector<SdiAssignment>(50, slot_with("CH")))};
+        h.press(key::R, testing::kCtrlShift);
+        ASSERT_TRUE(h.scroll_to("##routing_issues", 1.0f)) << c.how;
+        ASSERT_GT(list_scroll(), 0.0f) << c.how;
+        EXPECT_FALSE(h.drew(h.app.routing_check_issues.front(), kResults)) << c.how;
+
+        // Another facility: another list.
+        h.app.sdi_channels[0].name = "Other";
+        c.new_results(h);
+        h.frame();
+        h.frame();
+        ASSERT_TRUE(h.app.routing_check_open) << c.how;
+        EXPECT_EQ(list_scroll(), 0.0f) << c.how;
+        EXPECT_TRUE(h.drew(h.app.routing_check_issues.front(), kResults)) << c.how;
+        EXPECT_NE(h.app.routing_check_issues.front().find("Other"), std::string::npos) << c.how;
+    }
 }
 
 TEST(BuzzOutWindow, WalksTheQueueWithItsButtons) {

@@ -2,10 +2,14 @@
 // frame, the status line for automatic checks, and the "Check for Updates"
 // window with its texts and buttons in every state.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "app/frame_waker.h"
 #include "app/update_check.h"
 #include "app/visuals.h"
 #include "gui/frame_harness.h"
@@ -131,6 +135,69 @@ TEST(UpdateWindow, TextsOfEveryState) {
             EXPECT_EQ(headline->color.x, red.x);
             EXPECT_EQ(headline->color.y, red.y);
         }
+    }
+}
+
+TEST(UpdateWindow, ALongReasonWrapsAndShowsInFull) {
+    const std::string reasons[] = {
+        "The server answered the request for the update manifest with HTTP status 503.",
+        "The update manifest is larger than the limit of 1048576 bytes.",
+        "The update's signature does not match the downloaded package.",
+        "Could not download the update package: only https addresses are used, and the address or a redirect "
+        "was not one.",
+    };
+    for (const std::string& reason : reasons) {
+        for (const UpdateState& state :
+             {UpdateState{update::CheckFailed{reason}}, UpdateState{update::InstallFailed{reason}}}) {
+            FrameHarness h;
+            h.app.update_state = state;
+            h.app.update_window_open = true;
+            h.frame();
+            h.frame();  // the window takes its height from the frame before
+            const DrawnItem* text = h.find(reason, kWindow);
+            const DrawnItem* close = h.find("Close", kWindow);
+            const ImGuiWindow* window = ImGui::FindWindowByName(kWindow);
+            ASSERT_TRUE(text && close && window) << reason;
+            const ImRect inside = window->InnerClipRect;
+            EXPECT_GE(text->min.x, inside.Min.x) << reason;
+            EXPECT_LE(text->max.x, inside.Max.x) << reason;
+            EXPECT_LE(close->max.y, inside.Max.y) << "the window grows to the text: " << reason;
+        }
+    }
+}
+
+// The window sleeps while idle: the worker's answer wakes it, and the one
+// frame that follows shows the answer, not "Checking for updates...".
+TEST(UpdateWindow, TheAnswerOfACheckOrAnInstallWakesTheWindow) {
+    const struct {
+        const char* what;
+        std::function<void(FrameHarness&)> start;
+        std::string answer;
+    } cases[] = {
+        {"Help > Check for Updates...",
+         [](FrameHarness& h) { ASSERT_TRUE(h.click_menu("Help", "Check for Updates...")); },
+         "No valid update endpoints configured."},
+        {"Install Update",
+         [](FrameHarness& h) {
+             h.app.update_state = update::Available{release(std::nullopt, std::nullopt)};
+             h.app.update_window_open = true;
+             h.frame();
+             ASSERT_TRUE(h.click("Install Update", kWindow));
+         },
+         "This build has no update public key configured, so it cannot verify and install updates."},
+    };
+    for (const auto& c : cases) {
+        FrameHarness h;
+        std::atomic<int> wakes{0};
+        set_frame_waker([&] { ++wakes; });
+        c.start(h);
+        for (int i = 0; i < 1000 && wakes == 0; ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(wakes, 1) << c.what;
+        h.frame();
+        set_frame_waker({});
+        const std::vector<std::string> texts = h.texts_in(kWindow);
+        ASSERT_GE(texts.size(), 2u) << c.what;
+        EXPECT_EQ(texts[1], c.answer) << c.what;
     }
 }
 

@@ -487,6 +487,35 @@ TEST(ProjectFileWrite, SameBytesAsTheLibraryDump) {
     }
 }
 
+// Saving checks its text against the bound of a project file while writing
+// it, and loading counts what a configuration would save to without keeping
+// the text: both must agree with the full text to the byte.
+TEST(ProjectFileWrite, StopsPastALimitAndCountsTheLengthExactly) {
+    NewAudioConfiguration large = testing::every_record_kind();
+    for (int i = 0; i < 300; ++i) large.sdi_channels.push_back(large.sdi_channels.front());
+    std::vector<NewAudioConfiguration> configs = {NewAudioConfiguration{}, testing::every_record_kind(), large};
+    for (uint32_t seed = 1; seed <= 10; ++seed) configs.push_back(testing::random_configuration(seed));
+    ASSERT_GT(json_to_string_pretty_configuration(large).value().size(), size_t{256} << 10);
+
+    for (const NewAudioConfiguration& c : configs) {
+        const std::string full = json_to_string_pretty_configuration(c).value();
+        EXPECT_EQ(pretty_configuration_size(c), full.size());
+        // Limits at, just under and far under the length.
+        for (const uint64_t limit : {uint64_t{full.size()}, uint64_t{full.size() - 1}, uint64_t{100}}) {
+            const auto bounded = json_to_string_pretty_configuration(c, limit);
+            ASSERT_TRUE(bounded.ok()) << bounded.error();
+            if (limit >= full.size()) {
+                EXPECT_EQ(bounded.value(), full);
+                EXPECT_EQ(pretty_configuration_size(c, limit), full.size());
+            } else {
+                EXPECT_GT(bounded->size(), limit);
+                EXPECT_GT(pretty_configuration_size(c, limit), limit);
+                EXPECT_EQ(full.compare(0, bounded->size(), bounded.value()), 0);
+            }
+        }
+    }
+}
+
 TEST(ProjectFileRoundTrip, WritingThenReadingGivesTheConfigurationBack) {
     std::vector<NewAudioConfiguration> configs = {testing::every_record_kind(), NewAudioConfiguration{}};
     for (uint32_t seed = 1; seed <= 50; ++seed) configs.push_back(testing::random_configuration(seed));

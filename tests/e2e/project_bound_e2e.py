@@ -1,0 +1,249 @@
+#!/usr/bin/python3
+"""End-to-end runs of the real program with project files near the size bound.
+
+A compact project of 14,000 video channels of 32 slots (about 84 MiB) opens;
+after an edit Ctrl+S writes it in the program's layout (more than twice as
+large) and reports success, and the next start opens that file again. A
+project whose saved file sits just under 256 MiB opens; an edit takes it
+beyond, and Ctrl+S shows the Save Error box and leaves the file as it was
+instead of reporting success. The project files are made here, in a
+temporary folder.
+
+usage: project_bound_e2e.py <tarrow binary>
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from window_e2e import ADD_MADI_BUTTON, TITLE, click, fail, press, read_text, start_display, wait_for, xdotool
+
+MAX_PROJECT_BYTES = 256 << 20
+SAVED_OK = "Configuration saved successfully"
+LOADED = "Loaded new format configuration: "
+
+
+def write_compact_facility(path, channels=14000, slots=32):
+    """A current-format project without a blank or a line break: 32 MADI
+    channels, each video channel's slots carrying them in turn."""
+    madi = ",".join('{"major":1,"minor":%d,"side":"L","muted":false,"description":"Mic %d"}' % (m, m)
+                    for m in range(1, slots + 1))
+    assignments = ",".join(
+        '{"name":"CH%d","assigned":{"Madi":{"major":1,"minor":%d,"side":"L","muted":false,"description":"Mic %d"}},'
+        '"muted":false,"confirmed":false,"notes":"","buzz_result":"Pending","buzz_updated_at":""}' % (k, k, k)
+        for k in range(1, slots + 1))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('{"name":"Large Compact","version":"2.1","author":"E2E","madi_channels":[%s],"sdi_channels":[' % madi)
+        for n in range(1, channels + 1):
+            if n > 1:
+                f.write(",")
+            f.write('{"id":"00000000-0000-4000-8000-%012d","name":"Camera %05d","channel_number":%d,'
+                    '"embedded_audio_count":%d,"assignments":[%s],"enabled":true,"location":"",'
+                    '"source_type":"SDI","group_id":null}' % (n, n, n, slots, assignments))
+        f.write('],"created_at":"2024-01-01T00:00:00+00:00","modified_at":"2024-01-01T00:00:00+00:00"}')
+
+
+def write_project_saving_near_bound(path, room):
+    """A compact project whose saved file is about `room` bytes short of the
+    bound: a long creation time text (which the window never draws) makes
+    up the size."""
+    record = {"name": "Near Bound", "version": "2.1", "author": "", "buzz_out_completed_by": "",
+              "buzz_out_completed_at": "", "madi_channels": [], "dante_channels": [], "waves_channels": [],
+              "milan_channels": [], "aes_channels": [], "embedded_channels": [], "sdi_channels": [],
+              "video_groups": [], "created_at": "", "modified_at": "2026-01-02T03:04:05.123456789+00:00"}
+    base = len(json.dumps(record, indent=2, ensure_ascii=False).encode())
+    record["created_at"] = "c" * (MAX_PROJECT_BYTES - room - base)
+    record.pop("modified_at")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(record, f, separators=(",", ":"))
+
+
+def make_home(root):
+    """A user folder of our own whose settings name no project yet, and
+    stand-ins for the desktop helpers: the dialog program notes each call."""
+    config_home = os.path.join(root, "config")
+    os.makedirs(os.path.join(config_home, "tarrow"))
+    fake_bin = os.path.join(root, "bin")
+    os.makedirs(fake_bin)
+    calls = os.path.join(root, "dialog-calls.txt")
+    for tool in ("zenity", "xdg-open", "kdialog"):
+        path = os.path.join(fake_bin, tool)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s|' \"$0\" \"$@\" >> '%s'\necho >> '%s'\nexit 1\n" % (calls, calls))
+        os.chmod(path, 0o755)
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+        env.pop(name, None)
+    env.update({
+        "HOME": os.path.join(root, "home"),
+        "XDG_CONFIG_HOME": config_home,
+        "PATH": fake_bin + ":/usr/bin:/bin",
+        "LIBGL_ALWAYS_SOFTWARE": "1",
+    })
+    # The OpenGL driver leaves a few bytes the leak checker cannot attribute
+    # (see window_e2e.py); the program's own code is leak-checked elsewhere.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    os.makedirs(env["HOME"])
+    return env, os.path.join(config_home, "tarrow", "settings.json"), calls
+
+
+def open_at_start(settings, project):
+    with open(settings, "w", encoding="utf-8") as f:
+        json.dump({"recent_files": [project], "last_opened_file": project, "max_recent_files": 10,
+                   "theme_mode": "System", "default_author": ""}, f)
+
+
+class Program:
+    """One run of the program in the display, its output kept in files."""
+
+    def __init__(self, binary, env, root, name):
+        self.out_path = os.path.join(root, name + ".out")
+        self.err_path = os.path.join(root, name + ".err")
+        with open(self.out_path, "w") as out, open(self.err_path, "w") as err:
+            self.process = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        self.env = env
+        self.window = None
+
+    def output(self):
+        return read_text(self.out_path)
+
+    def errors(self):
+        return read_text(self.err_path)
+
+    def show(self):
+        return "\nstdout:\n" + self.output()[-2000:] + "\nstderr:\n" + self.errors()[-2000:]
+
+    def wait_for_line(self, starts, seconds):
+        """The first line of standard output or error that starts with one of
+        these texts, or None."""
+        found = []
+
+        def seen():
+            for line in (self.output() + self.errors()).splitlines():
+                if line.startswith(starts):
+                    found.append(line)
+                    return True
+            return self.process.poll() is not None
+
+        wait_for(seen, seconds)
+        return found[0] if found else None
+
+    def wait_until_loaded(self, name):
+        self.window = xdotool(self.env, "search", "--sync", "--name", TITLE, timeout=120).split()[0]
+        line = self.wait_for_line((LOADED, "Failed to"), 600)
+        if line != LOADED + name:
+            fail("%s did not open at start-up: %r%s" % (name, line, self.show()))
+        xdotool(self.env, "windowfocus", "--sync", self.window)
+        # The first frame after the load comes when the window has drawn it.
+        time.sleep(2)
+
+    def quit(self):
+        press(self.env, self.window, "ctrl+q")
+        try:
+            status = self.process.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            fail("Ctrl+Q did not end the program" + self.show())
+        if status != 0:
+            fail("exit status %d after Ctrl+Q%s" % (status, self.show()))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def check_large_compact_project(binary, env, root, settings):
+    """What a compact file opened from saves to (well above 128 MiB) is
+    written, reported as saved and opens again at the next start."""
+    project = os.path.join(root, "large.trwc")
+    write_compact_facility(project)
+    compact_size = os.path.getsize(project)
+    open_at_start(settings, project)
+
+    program = Program(binary, env, root, "large")
+    try:
+        program.wait_until_loaded("Large Compact")
+        click(env, program.window, *ADD_MADI_BUTTON)
+        press(env, program.window, "ctrl+s")
+        line = program.wait_for_line(("Configuration saved", "Failed to save"), 600)
+        if line != SAVED_OK:
+            fail("saving the large project: %r%s" % (line, program.show()))
+        saved_size = os.path.getsize(project)
+        if not (128 << 20) < saved_size <= MAX_PROJECT_BYTES:
+            fail("the saved file has %d bytes" % saved_size)
+        print("compact project of %d bytes saved as %d bytes" % (compact_size, saved_size), flush=True)
+        program.quit()
+    finally:
+        program.stop()
+
+    program = Program(binary, env, root, "reopen")
+    try:
+        program.wait_until_loaded("Large Compact")
+        print("the saved file opens again", flush=True)
+        program.quit()
+    finally:
+        program.stop()
+
+
+def check_save_beyond_bound(binary, env, root, settings, calls):
+    """An edit that takes the saved file beyond the bound: Ctrl+S shows the
+    Save Error box, reports no success and leaves the file as it was."""
+    project = os.path.join(root, "near.trwc")
+    write_project_saving_near_bound(project, room=1000)
+    before = os.stat(project)
+    open_at_start(settings, project)
+
+    program = Program(binary, env, root, "near")
+    try:
+        program.wait_until_loaded("Near Bound")
+        click(env, program.window, *ADD_MADI_BUTTON)  # 64 channels: some 10 KB more
+        press(env, program.window, "ctrl+s")
+        reason = "The file would be larger than 256 MiB, the largest project file that can be opened"
+        line = program.wait_for_line(("Failed to save", "Configuration saved"), 600)
+        if line != "Failed to save configuration: " + reason:
+            fail("saving beyond the bound: %r%s" % (line, program.show()))
+        wait_for(lambda: "--title=Save Error" in read_text(calls), 30)
+        box = [c for c in read_text(calls).splitlines() if "--title=Save Error" in c]
+        if not box or "--text=Failed to save configuration: " + reason not in box[0]:
+            fail("no Save Error box: %r" % read_text(calls))
+        if SAVED_OK in program.output():
+            fail("success reported for a save that did not happen" + program.show())
+        after = os.stat(project)
+        if (after.st_ino, after.st_size, after.st_mtime_ns) != (before.st_ino, before.st_size, before.st_mtime_ns):
+            fail("the project file changed")
+        print("saving beyond the bound: Save Error box, file unchanged", flush=True)
+        if program.process.poll() is not None:
+            fail("the program ended" + program.show())
+    finally:
+        program.stop()
+
+
+def main():
+    if len(sys.argv) != 2:
+        fail("usage: project_bound_e2e.py <tarrow binary>")
+    binary = os.path.abspath(sys.argv[1])
+    root = tempfile.mkdtemp(prefix="tarrow-e2e-bound-")
+    xvfb = None
+    try:
+        env, settings, calls = make_home(root)
+        xvfb, display = start_display()
+        env["DISPLAY"] = display
+        check_large_compact_project(binary, env, root, settings)
+        check_save_beyond_bound(binary, env, root, settings, calls)
+    finally:
+        if xvfb is not None:
+            xvfb.terminate()
+            try:
+                xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                xvfb.kill()
+        shutil.rmtree(root, ignore_errors=True)
+    print("1 passed, 0 failed", flush=True)
+
+
+if __name__ == "__main__":
+    main()
