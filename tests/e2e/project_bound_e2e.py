@@ -18,7 +18,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from window_e2e import ADD_MADI_BUTTON, TITLE, click, fail, press, read_text, start_display, wait_for, xdotool
 
@@ -133,13 +132,27 @@ class Program:
         return found[0] if found else None
 
     def wait_until_loaded(self, name):
-        self.window = xdotool(self.env, "search", "--sync", "--name", TITLE, timeout=120).split()[0]
+        # Only a window on screen takes the focus (see window_e2e.py).
+        self.window = xdotool(self.env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=120).split()[0]
         line = self.wait_for_line((LOADED, "Failed to"), 600)
         if line != LOADED + name:
             fail("%s did not open at start-up: %r%s" % (name, line, self.show()))
         xdotool(self.env, "windowfocus", "--sync", self.window)
-        # The first frame after the load comes when the window has drawn it.
-        time.sleep(2)
+        # The project loads before the first frame: once the window shows
+        # more than a flat colour, a frame of it has been drawn and the
+        # window takes clicks, however long that frame took.
+        shot = self.out_path + ".png"
+        colours = [0]
+
+        def drawn():
+            subprocess.run(["import", "-window", self.window, shot], env=self.env, check=True, timeout=60)
+            colours[0] = int(subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True,
+                                            text=True, check=True, timeout=60).stdout.strip())
+            return colours[0] >= 8 or self.process.poll() is not None
+
+        wait_for(drawn, 600)
+        if colours[0] < 8:
+            fail("the window shows %d colour(s) only%s" % (colours[0], self.show()))
 
     def quit(self):
         press(self.env, self.window, "ctrl+q")
