@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_e2e import TITLE, fail, press, read_text, start_display, wait_for, xdotool  # noqa: E402
+from window_e2e import fail, find_window, on_display, press, program_env, read_text, start_display, stop_display, wait_for, xdotool  # noqa: E402
 
 
 def write_script(path, body):
@@ -44,17 +44,8 @@ def make_home(root):
                  "echo $! > '%s'\n"
                  "echo $$ > '%s'\n"
                  "wait\n" % (child_pid, converter_pid))
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
-        env.pop(name, None)
-    env.update({
-        "HOME": os.path.join(root, "home"),
-        "XDG_CONFIG_HOME": os.path.join(root, "config"),
-        "TMPDIR": os.path.join(root, "tmp"),
-        "PATH": fake_bin,
-        "LIBGL_ALWAYS_SOFTWARE": "1",
-    })
-    for folder in (env["HOME"], env["XDG_CONFIG_HOME"], env["TMPDIR"]):
+    env = program_env(root, fake_bin, os.path.join(root, "config"), TMPDIR=os.path.join(root, "tmp"))
+    for folder in (env["XDG_CONFIG_HOME"], env["TMPDIR"]):
         os.makedirs(folder)
     return env, converter_pid, child_pid
 
@@ -72,9 +63,7 @@ def pid_in(path):
 
 def check_quit_during_conversion(binary, env, converter_pid, child_pid, root, shot_dir):
     xvfb, display = start_display()
-    env = dict(env, DISPLAY=display)
-    # As in window_e2e.py: the OpenGL driver's leftovers are not the program's.
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    env = on_display(env, display)
     # xdotool and ImageMagick need the system folders on their own PATH.
     tools_env = dict(env, PATH="/usr/bin:/bin")
     out_path = os.path.join(root, "stdout.txt")
@@ -88,9 +77,7 @@ def check_quit_during_conversion(binary, env, converter_pid, child_pid, root, sh
         def show_output():
             return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
 
-        # Only a window on screen takes the focus: the program names its
-        # window before it maps it, and a busy machine widens that gap.
-        window = xdotool(tools_env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=60).split()[0]
+        window = find_window(tools_env)
         xdotool(tools_env, "windowfocus", "--sync", window)
 
         # The first frames may take a while on a software renderer: the
@@ -134,11 +121,7 @@ def check_quit_during_conversion(binary, env, converter_pid, child_pid, root, sh
         for pid in started:
             if process_running(pid):
                 os.kill(pid, 9)
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
+        stop_display(xvfb)
 
 
 def main():

@@ -19,7 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-from window_e2e import ADD_MADI_BUTTON, TITLE, click, fail, press, read_text, start_display, wait_for, xdotool
+from window_e2e import (ADD_MADI_BUTTON, click, fail, find_window, on_display, press, program_env, read_text,
+                        start_display, stop_display, wait_for, xdotool)
 
 MAX_PROJECT_BYTES = 256 << 20
 SAVED_OK = "Configuration saved successfully"
@@ -74,19 +75,7 @@ def make_home(root):
         with open(path, "w") as f:
             f.write("#!/bin/sh\nprintf '%%s|' \"$0\" \"$@\" >> '%s'\necho >> '%s'\nexit 1\n" % (calls, calls))
         os.chmod(path, 0o755)
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
-        env.pop(name, None)
-    env.update({
-        "HOME": os.path.join(root, "home"),
-        "XDG_CONFIG_HOME": config_home,
-        "PATH": fake_bin + ":/usr/bin:/bin",
-        "LIBGL_ALWAYS_SOFTWARE": "1",
-    })
-    # The OpenGL driver leaves a few bytes the leak checker cannot attribute
-    # (see window_e2e.py); the program's own code is leak-checked elsewhere.
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-    os.makedirs(env["HOME"])
+    env = program_env(root, fake_bin + ":/usr/bin:/bin", config_home)
     return env, os.path.join(config_home, "tarrow", "settings.json"), calls
 
 
@@ -132,8 +121,7 @@ class Program:
         return found[0] if found else None
 
     def wait_until_loaded(self, name):
-        # Only a window on screen takes the focus (see window_e2e.py).
-        self.window = xdotool(self.env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=120).split()[0]
+        self.window = find_window(self.env, timeout=120)
         line = self.wait_for_line((LOADED, "Failed to"), 600)
         if line != LOADED + name:
             fail("%s did not open at start-up: %r%s" % (name, line, self.show()))
@@ -244,16 +232,12 @@ def main():
     try:
         env, settings, calls = make_home(root)
         xvfb, display = start_display()
-        env["DISPLAY"] = display
+        env = on_display(env, display)
         check_large_compact_project(binary, env, root, settings)
         check_save_beyond_bound(binary, env, root, settings, calls)
     finally:
         if xvfb is not None:
-            xvfb.terminate()
-            try:
-                xvfb.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                xvfb.kill()
+            stop_display(xvfb)
         shutil.rmtree(root, ignore_errors=True)
     print("1 passed, 0 failed", flush=True)
 

@@ -105,17 +105,34 @@ def make_home(root):
         with open(path, "w") as f:
             f.write("#!/bin/sh\nexit 1\n")
         os.chmod(path, 0o755)
+    return project, program_env(root, fake_bin + ":/usr/bin:/bin", config_home)
+
+
+def program_env(root, path, config_home, **more):
+    """The program's environment: a home and config folder of our own, no
+    display yet, the given PATH and software OpenGL."""
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
         env.pop(name, None)
     env.update({
         "HOME": os.path.join(root, "home"),
         "XDG_CONFIG_HOME": config_home,
-        "PATH": fake_bin + ":/usr/bin:/bin",
+        "PATH": path,
         "LIBGL_ALWAYS_SOFTWARE": "1",
     })
+    env.update(more)
     os.makedirs(env["HOME"])
-    return project, env
+    return env
+
+
+def on_display(env, display):
+    """The environment with a display. The OpenGL driver that the window
+    system loads and unloads again leaves a few hundred bytes the leak
+    checker can no longer attribute to any code, which would turn a clean
+    exit into status 1 in a sanitized build: the leak checker is off. The
+    program's own code is leak-checked by the unit tests."""
+    return dict(env, DISPLAY=display,
+                ASAN_OPTIONS=":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"])))
 
 
 def start_display():
@@ -144,6 +161,21 @@ def xdotool(env, *args, timeout=30):
     if result.returncode != 0:
         fail("xdotool " + " ".join(args) + " failed: " + result.stderr.strip())
     return result.stdout
+
+
+def stop_display(xvfb):
+    xvfb.terminate()
+    try:
+        xvfb.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+
+
+def find_window(env, timeout=60):
+    """The program's window once it is on screen. Only a window on screen
+    takes the focus: the program names its window before it maps it, and a
+    busy machine widens that gap."""
+    return xdotool(env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=timeout).split()[0]
 
 
 def press(env, window, combination):
@@ -364,12 +396,7 @@ def check_no_display(binary, env):
 
 def check_window(binary, env, project, root, shot_dir):
     xvfb, display = start_display()
-    env = dict(env, DISPLAY=display)
-    # The OpenGL driver that the window system loads and unloads again leaves
-    # a few hundred bytes the leak checker can no longer attribute to any
-    # code, which would turn a clean exit into status 1 in a sanitized build.
-    # The program's own code is leak-checked by the unit tests.
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+    env = on_display(env, display)
     out_path = os.path.join(root, "stdout.txt")
     err_path = os.path.join(root, "stderr.txt")
     program = None
@@ -383,9 +410,7 @@ def check_window(binary, env, project, root, shot_dir):
         def show_output():
             return "\nstdout:\n" + output() + "\nstderr:\n" + read_text(err_path)
 
-        # Only a window on screen takes the focus: the program names its
-        # window before it maps it, and a busy machine widens that gap.
-        window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", TITLE, timeout=60).split()[0]
+        window = find_window(env)
         expected_line = "Auto-loading last configuration: " + project
         wait_for(lambda: expected_line in output().splitlines() or program.poll() is not None, 30)
         if expected_line not in output().splitlines():
@@ -452,11 +477,7 @@ def check_window(binary, env, project, root, shot_dir):
         if program is not None and program.poll() is None:
             program.kill()
             program.wait()
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
+        stop_display(xvfb)
 
 
 def main():
