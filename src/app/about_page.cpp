@@ -6,9 +6,9 @@
 #include <cfloat>
 
 #include "app/fonts.h"
-#include "app/text_lines.h"
 #include "app/visuals.h"
 #include "app/widgets.h"
+#include "model/text_lines.h"
 #include "platform/open_external.h"
 
 namespace tarrow {

@@ -18,7 +18,7 @@
 
 #include "app/channel.h"
 #include "app/textures.h"
-#include "exports/pdf_export_job.h"
+#include "app/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
 
@@ -185,5 +185,9 @@ struct App : ConfigurationLists {
 
 // Shows a text on the status line until 8 s from `now`.
 void set_status_message(App& app, std::string text, MonotonicInstant now = std::chrono::steady_clock::now());
+
+// Another configuration replaces the open one: the Buzz Out queue empties and
+// its three windows close, so that no verdict lands in the wrong project.
+void forget_buzz_out(App& app) noexcept;
 
 }  // namespace tarrow

@@ -4,7 +4,6 @@
 
 #include "app/central_panel.h"
 #include "app/command_guard.h"
-#include "app/commands.h"
 #include "app/config_dialogs.h"
 #include "app/frame.h"
 #include "app/menu_bar.h"
@@ -13,6 +12,7 @@
 #include "app/status_bar.h"
 #include "app/tool_windows.h"
 #include "app/update_check.h"
+#include "app/update_window.h"
 #include "check/routing_check.h"
 #include "editor/video_group_windows.h"
 #include "exports/pdf_export.h"

@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include "app/command_guard.h"
-#include "app/commands.h"
 #include "app/path_text.h"
 #include "app/project_io.h"
 #include "app/shell_actions.h"

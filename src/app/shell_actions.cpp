@@ -5,13 +5,15 @@
 #include <system_error>
 
 #include "app/command_guard.h"
-#include "app/commands.h"
 #include "app/project_io.h"
 #include "app/settings.h"
 #include "app/update_check.h"
 #include "check/buzz_queue.h"
 #include "check/routing_check.h"
+#include "exports/csv_export.h"
+#include "exports/excel_export.h"
 #include "exports/html_export.h"
+#include "exports/json_report.h"
 #include "exports/pdf_export.h"
 #include "model/legacy.h"
 

@@ -7,11 +7,6 @@
 
 namespace tarrow {
 
-bool buzz_window_visible(const App& app) {
-    return app.buzz_out_open && app.buzz_index < app.buzz_queue.size() &&
-           app.buzz_queue[app.buzz_index].source.has_value();
-}
-
 // Each window arrives with its subsystem and is drawn here, in this order:
 // Routing Check Results, Buzz Out (while buzz_window_visible), Buzz Out
 // summary, Buzz Out completion, About, Third-Party Software Licenses, Check

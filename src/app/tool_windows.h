@@ -6,9 +6,6 @@
 
 namespace tarrow {
 
-// The Buzz Out window is drawn only when its position holds a source.
-bool buzz_window_visible(const App& app);
-
 void show_tool_windows(App& app);
 
 }  // namespace tarrow

@@ -19,7 +19,6 @@
 #include "editor/video_channels.h"
 #include "editor/video_group_windows.h"
 #include "editor/video_groups.h"
-#include "exports/report_common.h"
 #include "model/labels.h"
 #include "model/packed_source_key.h"
 #include "model/uuid.h"

@@ -11,8 +11,8 @@
 #include "app/widgets.h"
 #include "editor/number_text.h"
 #include "editor/video_groups.h"
-#include "exports/report_common.h"
 #include "model/uuid.h"
+#include "model/video.h"
 
 namespace tarrow {
 

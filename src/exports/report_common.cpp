@@ -17,13 +17,6 @@ std::string madi_number_key(const MadiChannel& c) {
     return out;
 }
 
-const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const std::vector<VideoSourceGroup>& groups) {
-    if (!id) return nullptr;
-    for (const VideoSourceGroup& group : groups)
-        if (group.id == *id) return &group;
-    return nullptr;
-}
-
 Result<std::string> read_status_icon(const char* path) {
     auto bytes = read_file_bytes(path);
     if (bytes) return bytes;

@@ -5,7 +5,7 @@
 
 #include "app/shell_actions.h"
 #include "app/shortcuts.h"
-#include "app/tool_windows.h"
+#include "check/buzz_windows.h"
 #include "gui/frame_harness.h"
 
 namespace tarrow {

@@ -11,6 +11,7 @@
 
 #include "app/frame_waker.h"
 #include "app/update_check.h"
+#include "app/update_window.h"
 #include "app/visuals.h"
 #include "gui/frame_harness.h"
 

@@ -1,4 +1,4 @@
-#include "exports/sort_orders.h"
+#include "model/sort_orders.h"
 
 #include <gtest/gtest.h>
 

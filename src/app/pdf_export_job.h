@@ -4,14 +4,22 @@
 // dropping it (the App going as the program ends) stops the converter that
 // runs, with everything of its process group, and waits for the worker.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "app/background_job.h"
 #include "app/channel.h"
-#include "exports/pdf_conversion.h"
 
 namespace tarrow {
+
+// What a conversion (exports/pdf_conversion.h) ended in.
+enum class PdfConversionOutcome : uint8_t {
+    Converted,       // a converter wrote the PDF
+    OpenedForPrint,  // every converter failed; the report is open in the default browser
+    NotOpened,       // every converter failed and the browser could not be opened either
+    Stopped,         // a stop was asked for: the running converter was ended and nothing more was tried
+};
 
 struct PdfExportJob {
     Receiver<PdfConversionOutcome> outcome;
