@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "app/channel.h"
-#include "app/textures.h"
 #include "app/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
+#include "ui/textures.h"
 
 namespace tarrow {
 

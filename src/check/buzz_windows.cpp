@@ -2,12 +2,12 @@
 
 #include <imgui.h>
 
-#include "app/icons.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "check/check_ui.h"
 #include "check/mascots.h"
 #include "model/labels.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/icons.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 

@@ -8,10 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "app/fonts.h"
-#include "app/icons.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_widgets.h"
 #include "editor/number_text.h"
@@ -23,6 +19,10 @@
 #include "model/packed_source_key.h"
 #include "model/uuid.h"
 #include "model/video.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

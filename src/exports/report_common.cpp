@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/embedded_data.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 

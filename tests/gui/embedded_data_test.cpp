@@ -1,4 +1,4 @@
-#include "app/embedded_data.h"
+#include "ui/embedded_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/screen_text.h"
+#include "ui/screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "app/shell_actions.h"
+#include "shell/shell_actions.h"
 
 #include <algorithm>
 #include <iostream>
 #include <system_error>
 
-#include "app/command_guard.h"
 #include "app/project_io.h"
 #include "app/settings.h"
 #include "app/update_check.h"
@@ -16,6 +15,7 @@
 #include "exports/json_report.h"
 #include "exports/pdf_export.h"
 #include "model/legacy.h"
+#include "shell/command_guard.h"
 
 namespace tarrow {
 

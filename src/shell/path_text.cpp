@@ -1,4 +1,4 @@
-#include "app/path_text.h"
+#include "shell/path_text.h"
 
 namespace tarrow {
 

@@ -2,20 +2,20 @@
 // shortcuts, Escape, the close request, then the panels, windows and dialogs.
 #include <imgui.h>
 
-#include "app/central_panel.h"
-#include "app/command_guard.h"
-#include "app/config_dialogs.h"
-#include "app/frame.h"
-#include "app/menu_bar.h"
-#include "app/shell_actions.h"
-#include "app/shortcuts.h"
-#include "app/status_bar.h"
-#include "app/tool_windows.h"
 #include "app/update_check.h"
-#include "app/update_window.h"
 #include "check/routing_check.h"
 #include "editor/video_group_windows.h"
 #include "exports/pdf_export.h"
+#include "shell/central_panel.h"
+#include "shell/command_guard.h"
+#include "shell/config_dialogs.h"
+#include "shell/frame.h"
+#include "shell/menu_bar.h"
+#include "shell/shell_actions.h"
+#include "shell/shortcuts.h"
+#include "shell/status_bar.h"
+#include "shell/tool_windows.h"
+#include "shell/update_window.h"
 
 namespace tarrow {
 

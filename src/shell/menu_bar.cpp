@@ -1,13 +1,13 @@
-#include "app/menu_bar.h"
+#include "shell/menu_bar.h"
 
 #include <imgui.h>
 
-#include "app/command_guard.h"
-#include "app/path_text.h"
 #include "app/project_io.h"
-#include "app/shell_actions.h"
-#include "app/widgets.h"
 #include "platform/utf8.h"
+#include "shell/command_guard.h"
+#include "shell/path_text.h"
+#include "shell/shell_actions.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

@@ -1,8 +1,8 @@
 // Every font of the program comes from data compiled into the binary, so the
 // window looks the same on every machine and needs no font files at run time.
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
-#include "app/embedded_data.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 

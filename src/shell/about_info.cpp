@@ -1,10 +1,10 @@
 // What the About page says, and the list of open-source packages in the
 // program with their licences.
-#include "app/about_page.h"
+#include "shell/about_page.h"
 
 #include "app/build_settings.h"
-#include "app/embedded_data.h"
 #include "app/version.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "app/key_queue.h"
+#include "shell/key_queue.h"
 
 namespace tarrow {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/frame.h"
-#include "app/shortcuts.h"
+#include "shell/frame.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "app/widgets.h"
+#include "ui/widgets.h"
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <cstring>
 
-#include "app/screen_text.h"
+#include "ui/screen_text.h"
 
 namespace tarrow {
 

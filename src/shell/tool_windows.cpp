@@ -1,9 +1,9 @@
-#include "app/tool_windows.h"
+#include "shell/tool_windows.h"
 
-#include "app/about_page.h"
-#include "app/update_window.h"
 #include "check/buzz_windows.h"
 #include "check/routing_check_window.h"
+#include "shell/about_page.h"
+#include "shell/update_window.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "app/command_guard.h"
+#include "shell/command_guard.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,4 +1,4 @@
-#include "app/visuals.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 

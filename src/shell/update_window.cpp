@@ -1,14 +1,14 @@
-#include "app/update_window.h"
+#include "shell/update_window.h"
 
 #include <imgui.h>
 
 #include <cfloat>
 
-#include "app/fonts.h"
-#include "app/shell_actions.h"
 #include "app/update_check.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
+#include "shell/shell_actions.h"
+#include "ui/fonts.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

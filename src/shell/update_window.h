@@ -5,7 +5,7 @@
 // found release or close.
 
 #include "app/app.h"
-#include "app/frame.h"
+#include "shell/frame.h"
 
 namespace tarrow {
 

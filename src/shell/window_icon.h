@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "app/embedded_data.h"
-#include "app/textures.h"
+#include "ui/embedded_data.h"
+#include "ui/textures.h"
 
 namespace tarrow {
 

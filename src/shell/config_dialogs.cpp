@@ -1,10 +1,10 @@
-#include "app/config_dialogs.h"
+#include "shell/config_dialogs.h"
 
 #include <imgui.h>
 
-#include "app/command_guard.h"
-#include "app/shell_actions.h"
-#include "app/widgets.h"
+#include "shell/command_guard.h"
+#include "shell/shell_actions.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

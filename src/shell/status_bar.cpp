@@ -1,4 +1,4 @@
-#include "app/status_bar.h"
+#include "shell/status_bar.h"
 
 #include <imgui.h>
 
@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/icons.h"
-#include "app/path_text.h"
-#include "platform/utf8.h"
-#include "app/shell_actions.h"
 #include "app/version.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "check/routing_check.h"
+#include "platform/utf8.h"
+#include "shell/path_text.h"
+#include "shell/shell_actions.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

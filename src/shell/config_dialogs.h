@@ -3,7 +3,7 @@
 // Edit Author and Unsaved Changes. Each is drawn while its flag is set.
 
 #include "app/app.h"
-#include "app/frame.h"
+#include "shell/frame.h"
 
 namespace tarrow {
 

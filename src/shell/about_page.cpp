@@ -1,15 +1,15 @@
-#include "app/about_page.h"
+#include "shell/about_page.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
 
-#include "app/fonts.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "model/text_lines.h"
 #include "platform/open_external.h"
+#include "ui/fonts.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

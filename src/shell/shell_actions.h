@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/app.h"
-#include "app/frame.h"
-#include "app/shortcuts.h"
+#include "shell/frame.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 

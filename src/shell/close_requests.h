@@ -4,7 +4,7 @@
 // is handed to the frame, and the window closes only when the frame let it
 // through.
 
-#include "app/frame.h"
+#include "shell/frame.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "app/embedded_data.h"
+#include "ui/embedded_data.h"
 
 // The symbols come from the assembler files that the build writes for every
 // embedded file (cmake/EmbedFiles.cmake): the first byte and one past the last.

@@ -1,4 +1,4 @@
-#include "app/textures.h"
+#include "ui/textures.h"
 
 #include <stb/stb_image.h>
 

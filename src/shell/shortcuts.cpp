@@ -1,4 +1,4 @@
-#include "app/shortcuts.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 

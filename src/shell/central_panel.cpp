@@ -1,11 +1,11 @@
-#include "app/central_panel.h"
+#include "shell/central_panel.h"
 
 #include <imgui.h>
 
-#include "app/icons.h"
-#include "app/widgets.h"
 #include "editor/matrix_view.h"
 #include "editor/routing_editor.h"
+#include "ui/icons.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 
