@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "editor/source_builders.h"
 #include "editor/source_panels.h"
 #include "gui/frame_harness.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "gui/frame_harness.h"
 #include "model/uuid.h"
 #include "model/video.h"

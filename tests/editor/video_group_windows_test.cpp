@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "editor/video_groups.h"
 #include "gui/frame_harness.h"
 #include "model/uuid.h"
