@@ -1,5 +1,5 @@
 #pragma once
-// Material Icons glyphs used in the shell's captions, taken by code point from
+// Material Icons glyphs used in the program's captions, taken by code point from
 // the icon font merged into the text fonts.
 
 #include <cstdint>
