@@ -16,16 +16,16 @@
 #include <optional>
 #include <string>
 
-#include "app/close_requests.h"
-#include "app/fonts.h"
-#include "app/frame.h"
 #include "app/frame_waker.h"
-#include "app/key_queue.h"
 #include "app/startup.h"
-#include "app/textures.h"
-#include "app/window_icon.h"
 #include "platform/app_identity.h"
 #include "platform/files.h"
+#include "shell/close_requests.h"
+#include "shell/frame.h"
+#include "shell/key_queue.h"
+#include "shell/window_icon.h"
+#include "ui/fonts.h"
+#include "ui/textures.h"
 
 namespace {
 

@@ -1,4 +1,10 @@
 #pragma once
+// Layer app (src/app/), above ui and below the subsystems: the App state and
+// the services the subsystems use (load and save, settings, the status
+// message, channels, background jobs, the update check). It includes only
+// app/ and the layers below it (ui/, platform/, model/), never a subsystem
+// or the shell.
+//
 // The application object: the program's one state object. It owns the open
 // configuration, the mirror of the settings file, every window and dialog
 // flag with its text inputs, the editor's view state, the routing-check and
@@ -17,10 +23,10 @@
 #include <vector>
 
 #include "app/channel.h"
-#include "app/textures.h"
-#include "exports/pdf_export_job.h"
+#include "app/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
+#include "ui/textures.h"
 
 namespace tarrow {
 
@@ -185,5 +191,9 @@ struct App : ConfigurationLists {
 
 // Shows a text on the status line until 8 s from `now`.
 void set_status_message(App& app, std::string text, MonotonicInstant now = std::chrono::steady_clock::now());
+
+// Another configuration replaces the open one: the Buzz Out queue empties and
+// its three windows close, so that no verdict lands in the wrong project.
+void forget_buzz_out(App& app) noexcept;
 
 }  // namespace tarrow

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/text_lines.h"
+#include "model/text_lines.h"
 
 namespace tarrow {
 

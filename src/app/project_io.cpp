@@ -9,7 +9,6 @@
 #include "app/app.h"
 #include "app/error_report.h"
 #include "app/settings.h"
-#include "check/buzz_queue.h"
 #include "model/json_reader.h"
 #include "model/legacy.h"
 #include "model/project_file.h"

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/visuals.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"
 #include "platform/utf8.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 

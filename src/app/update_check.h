@@ -4,7 +4,7 @@
 // and answers once over a channel; "Install Update" starts a second worker
 // that downloads the package, verifies its signature in memory, writes it to
 // a private temporary folder and starts it. The per-frame update applies the
-// answers without blocking.
+// answers without blocking (poll_update_channels, with the update window).
 
 #include <chrono>
 #include <string>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/frame.h"
 #include "app/https_client.h"
 
 namespace tarrow {
@@ -60,10 +59,5 @@ void update_install_worker(UpdateConfig config, UpdatePackage package, Sender<Up
 // writes it to a fresh private folder and starts it; nullopt on success,
 // else the error text. Refuses at once when no key is configured.
 UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePackage& package);
-
-// Applies whatever the workers have sent since the last frame. Once the
-// installer has started, the window is asked to close the normal way
-// (through Unsaved Changes when there are unsaved changes).
-void poll_update_channels(App& app, FrameContext& ctx);
 
 }  // namespace tarrow

@@ -216,12 +216,4 @@ void skip_buzz_completion(App& app) {
     app.buzz_summary_open = true;
 }
 
-void forget_buzz_out(App& app) noexcept {
-    app.buzz_queue.clear();
-    app.buzz_index = 0;
-    app.buzz_out_open = false;
-    app.buzz_summary_open = false;
-    app.buzz_complete_open = false;
-}
-
 }  // namespace tarrow

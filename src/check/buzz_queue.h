@@ -55,8 +55,4 @@ void restart_failed_and_pending(App& app);
 void complete_buzz_out(App& app);
 void skip_buzz_completion(App& app);
 
-// Another configuration replaces the open one: the queue empties and the three
-// Buzz Out windows close, so that no verdict lands in the wrong project.
-void forget_buzz_out(App& app) noexcept;
-
 }  // namespace tarrow

@@ -2,13 +2,12 @@
 
 #include <imgui.h>
 
-#include "app/icons.h"
-#include "app/tool_windows.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "check/check_ui.h"
 #include "check/mascots.h"
 #include "model/labels.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 
@@ -266,6 +265,11 @@ std::string buzz_status_label(BuzzResult result) {
         case BuzzResult::Pending: break;
     }
     return "Pending";
+}
+
+bool buzz_window_visible(const App& app) {
+    return app.buzz_out_open && app.buzz_index < app.buzz_queue.size() &&
+           app.buzz_queue[app.buzz_index].source.has_value();
 }
 
 void show_buzz_out_window(App& app) {

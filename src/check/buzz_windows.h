@@ -11,6 +11,9 @@
 
 namespace tarrow {
 
+// The Buzz Out window is drawn only when its position holds a source.
+bool buzz_window_visible(const App& app);
+
 void show_buzz_out_window(App& app);
 void show_buzz_summary_window(App& app);
 void show_buzz_complete_window(App& app);

@@ -1,7 +1,7 @@
 #include "check/check_ui.h"
 
-#include "app/fonts.h"
-#include "app/widgets.h"
+#include "ui/fonts.h"
+#include "ui/widgets.h"
 
 namespace tarrow::check_ui {
 

@@ -1,7 +1,7 @@
 #include "check/mascots.h"
 
-#include "app/textures.h"
-#include "app/widgets.h"
+#include "ui/textures.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

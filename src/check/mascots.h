@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/app.h"
-#include "app/embedded_data.h"
 #include "check/buzz_queue.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 

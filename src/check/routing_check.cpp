@@ -1,9 +1,9 @@
 #include "check/routing_check.h"
 
 #include "app/app.h"
-#include "app/icons.h"
 #include "check/source_tables.h"
 #include "model/labels.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 

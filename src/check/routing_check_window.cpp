@@ -2,11 +2,11 @@
 
 #include <imgui_internal.h>
 
-#include "app/icons.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "check/check_ui.h"
 #include "check/routing_check.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

@@ -1,7 +1,7 @@
 #include "editor/editor_widgets.h"
 
-#include "app/icons.h"
-#include "app/widgets.h"
+#include "ui/icons.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

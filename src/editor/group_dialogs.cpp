@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/widgets.h"
 #include "editor/group_dialogs_logic.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

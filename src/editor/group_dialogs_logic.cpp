@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/icons.h"
-#include "app/visuals.h"
 #include "model/utf8.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/widgets.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

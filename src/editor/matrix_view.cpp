@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/fonts.h"
-#include "app/widgets.h"
 #include "model/labels.h"
+#include "ui/fonts.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

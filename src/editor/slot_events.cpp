@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "app/visuals.h"
 #include "model/labels.h"
 #include "model/source_key.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 

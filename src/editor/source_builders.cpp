@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "exports/sort_orders.h"
+#include "model/sort_orders.h"
 #include "model/source_key.h"
 
 namespace tarrow {

@@ -7,9 +7,6 @@
 #include <span>
 #include <string>
 
-#include "app/icons.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_widgets.h"
 #include "editor/group_dialogs_logic.h"
@@ -18,6 +15,9 @@
 #include "editor/source_sections.h"
 #include "model/configuration.h"
 #include "model/labels.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

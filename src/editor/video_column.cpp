@@ -8,10 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "app/fonts.h"
-#include "app/icons.h"
-#include "app/visuals.h"
-#include "app/widgets.h"
 #include "editor/drag_payload.h"
 #include "editor/editor_widgets.h"
 #include "editor/number_text.h"
@@ -19,11 +15,14 @@
 #include "editor/video_channels.h"
 #include "editor/video_group_windows.h"
 #include "editor/video_groups.h"
-#include "exports/report_common.h"
 #include "model/labels.h"
 #include "model/packed_source_key.h"
 #include "model/uuid.h"
 #include "model/video.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/fonts.h"
-#include "app/icons.h"
-#include "app/widgets.h"
 #include "editor/number_text.h"
 #include "editor/video_groups.h"
-#include "exports/report_common.h"
 #include "model/uuid.h"
+#include "model/video.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 

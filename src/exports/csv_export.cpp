@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/commands.h"
 #include "exports/export_error.h"
 #include "exports/report_common.h"
-#include "exports/sort_orders.h"
 #include "model/labels.h"
+#include "model/sort_orders.h"
 #include "model/source_key.h"
+#include "model/video.h"
 #include "platform/files.h"
 
 namespace tarrow {

@@ -7,8 +7,9 @@
 #include "app/app.h"
 #include "exports/excel_sheets.h"
 #include "exports/report_common.h"
-#include "exports/sort_orders.h"
 #include "model/labels.h"
+#include "model/sort_orders.h"
+#include "model/video.h"
 
 namespace tarrow::excel {
 

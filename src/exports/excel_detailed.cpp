@@ -8,6 +8,7 @@
 #include "exports/excel_sheets.h"
 #include "exports/report_common.h"
 #include "model/labels.h"
+#include "model/video.h"
 
 namespace tarrow::excel {
 

@@ -1,7 +1,6 @@
 #include "exports/excel_export.h"
 
 #include "app/app.h"
-#include "app/commands.h"
 #include "exports/download_page.h"
 #include "exports/excel_sheets.h"
 #include "exports/export_error.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/commands.h"
 #include "exports/export_error.h"
 #include "exports/report_common.h"
 #include "model/configuration.h"

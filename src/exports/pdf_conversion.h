@@ -4,12 +4,13 @@
 // manual Print. Runs off the UI thread: it takes copies and touches no App.
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/pdf_export_job.h"
 
 namespace tarrow {
 
@@ -22,12 +23,8 @@ struct PdfConversionRequest {
     std::chrono::steady_clock::duration time_limit = kConverterTimeLimit;
 };
 
-enum class PdfConversionOutcome : uint8_t {
-    Converted,       // a converter wrote the PDF
-    OpenedForPrint,  // every converter failed; the report is open in the default browser
-    NotOpened,       // every converter failed and the browser could not be opened either
-    Stopped,         // a stop was asked for: the running converter was ended and nothing more was tried
-};
+// What a conversion ended in: PdfConversionOutcome, with the job that waits
+// for it (app/pdf_export_job.h).
 
 // The converters in the order they are tried. A candidate holding a path
 // separator names one file (tried only when it is an absolute path that

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/embedded_data.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 
@@ -15,13 +15,6 @@ std::string madi_number_key(const MadiChannel& c) {
     out += ' ';
     out += c.side;
     return out;
-}
-
-const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const std::vector<VideoSourceGroup>& groups) {
-    if (!id) return nullptr;
-    for (const VideoSourceGroup& group : groups)
-        if (group.id == *id) return &group;
-    return nullptr;
 }
 
 Result<std::string> read_status_icon(const char* path) {

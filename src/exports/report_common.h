@@ -1,7 +1,12 @@
 #pragma once
+// Layer exports (src/exports/), the last subsystem, above check: the reports
+// and exports. It includes only exports/ and the layers below it (check/,
+// editor/, app/, ui/, platform/, model/).
+//
 // What the exports and reports share beyond the download page and the
-// "Export Error" box: the label of a source in the source tables, the group
-// a video channel names, the save dialog of an export and the status icons.
+// "Export Error" box: the label of a source in the source tables, the save
+// dialog of an export and the status icons. (The group a video channel names
+// is model/video.h's find_video_group.)
 
 #include <filesystem>
 #include <optional>
@@ -27,10 +32,6 @@ std::string report_source_label(const Record& source) {
     if constexpr (std::is_same_v<Record, MadiChannel>) return madi_number_key(source);
     else return audio_source_short_label(AudioSource{source});
 }
-
-// The first group of the list with this id; none for no id or an id that
-// names no group.
-const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const std::vector<VideoSourceGroup>& groups);
 
 // The status icons of the reports, by their paths under the working folder.
 namespace status_icon {

@@ -33,4 +33,11 @@ void set_embedded_audio_count(SdiChannel& channel, uint64_t count) {
     channel.embedded_audio_count = count;
 }
 
+const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const std::vector<VideoSourceGroup>& groups) {
+    if (!id) return nullptr;
+    for (const VideoSourceGroup& group : groups)
+        if (group.id == *id) return &group;
+    return nullptr;
+}
+
 }  // namespace tarrow

@@ -1,7 +1,10 @@
 #pragma once
-// The only operations that build or resize a video channel's slots.
+// The only operations that build or resize a video channel's slots, and the
+// lookup of the group a channel names.
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "records.h"
 
@@ -15,5 +18,9 @@ SdiChannel new_sdi_channel(uint32_t channel_number, uint64_t slot_count);
 
 // Resizes from the number of slots the channel really has, then stores count.
 void set_embedded_audio_count(SdiChannel& channel, uint64_t count);
+
+// The first group of the list with this id; none for no id or an id that
+// names no group.
+const VideoSourceGroup* find_video_group(const std::optional<Uuid>& id, const std::vector<VideoSourceGroup>& groups);
 
 }  // namespace tarrow

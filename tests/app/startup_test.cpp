@@ -6,7 +6,7 @@
 
 #include "../support/test_env.h"
 #include "app/settings.h"
-#include "app/visuals.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 namespace {

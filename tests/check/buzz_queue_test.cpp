@@ -6,12 +6,12 @@
 
 #include "../support/test_env.h"
 #include "app/project_io.h"
-#include "app/shell_actions.h"
 #include "exports/export_fixture.h"
 #include "model/labels.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
 #include "model/time_text.h"
+#include "shell/shell_actions.h"
 
 namespace tarrow {
 namespace {

@@ -5,10 +5,10 @@
 #include <random>
 
 #include "app/app.h"
-#include "app/icons.h"
 #include "exports/export_fixture.h"
 #include "model/labels.h"
 #include "model/video.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/icons.h"
 #include "editor/editor_fixtures.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

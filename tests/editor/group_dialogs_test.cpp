@@ -2,10 +2,11 @@
 // with their own buttons.
 #include <gtest/gtest.h>
 
-#include "app/icons.h"
+#include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "editor/group_dialogs_logic.h"
 #include "gui/frame_harness.h"
-#include "editor/editor_fixtures.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

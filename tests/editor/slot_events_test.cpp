@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/visuals.h"
 #include "editor/editor_fixtures.h"
 #include "editor/slot_events.h"
 #include "model/labels.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 namespace {

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/icons.h"
 #include "app/settings.h"
-#include "app/shortcuts.h"
 #include "editor/drag_payload.h"
+#include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "editor/source_builders.h"
 #include "editor/source_panels.h"
 #include "gui/frame_harness.h"
 #include "model/labels.h"
 #include "model/project_file.h"
-#include "editor/editor_fixtures.h"
+#include "shell/shortcuts.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/icons.h"
 #include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "gui/frame_harness.h"
 #include "model/uuid.h"
 #include "model/video.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/icons.h"
 #include "editor/editor_fixtures.h"
+#include "editor/frame_fixtures.h"
 #include "editor/video_groups.h"
 #include "gui/frame_harness.h"
 #include "model/uuid.h"
 #include "model/video.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

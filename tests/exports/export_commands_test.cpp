@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "export_fixture.h"
-#include "app/shortcuts.h"
 #include "gui/frame_harness.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 namespace {

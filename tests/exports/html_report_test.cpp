@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "app/embedded_data.h"
 #include "export_test_env.h"
 #include "model/time_text.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 namespace {

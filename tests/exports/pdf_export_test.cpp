@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "export_test_env.h"
-#include "app/shortcuts.h"
 #include "gui/frame_harness.h"
 #include "pdf_tools.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/icons.h"
 #include "check/routing_check.h"
 #include "export_fixture.h"
 #include "exports/csv_export.h"
@@ -12,6 +11,7 @@
 #include "exports/html_report.h"
 #include "exports/json_report.h"
 #include "model/utf8.h"
+#include "ui/icons.h"
 #include "workbook_reader.h"
 
 namespace tarrow {

@@ -1,16 +1,16 @@
 // The About page and its licences list: what is shown for what the page's
 // record holds, the licences text's reading rules, the images and links.
-#include "app/about_page.h"
+#include "shell/about_page.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 
-#include "app/embedded_data.h"
-#include "app/shortcuts.h"
 #include "app/version.h"
 #include "gui/frame_harness.h"
+#include "shell/shortcuts.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 namespace {

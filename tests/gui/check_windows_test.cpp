@@ -7,12 +7,12 @@
 #include <functional>
 #include <string_view>
 
-#include "app/icons.h"
-#include "app/shortcuts.h"
-#include "app/visuals.h"
 #include "exports/export_fixture.h"
 #include "gui/frame_harness.h"
 #include "model/time_text.h"
+#include "shell/shortcuts.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/close_requests.h"
+#include "shell/close_requests.h"
 
 #include <gtest/gtest.h>
 

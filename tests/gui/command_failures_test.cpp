@@ -6,14 +6,14 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/command_guard.h"
-#include "app/icons.h"
-#include "app/shortcuts.h"
 #include "exports/export_fixture.h"
 #include "gui/frame_harness.h"
 #include "model/project_file.h"
 #include "model/result.h"
 #include "model/time_text.h"
+#include "shell/command_guard.h"
+#include "shell/shortcuts.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

@@ -1,8 +1,8 @@
 // The configuration dialogs, driven through real clicks on their buttons.
 #include <gtest/gtest.h>
 
-#include "app/shortcuts.h"
 #include "gui/frame_harness.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <imgui_internal.h>
 
-#include "app/fonts.h"
-#include "app/shortcuts.h"
-#include "app/textures.h"
 #include "model/legacy.h"
+#include "shell/shortcuts.h"
+#include "ui/fonts.h"
+#include "ui/textures.h"
 
 namespace tarrow::testing {
 

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/close_requests.h"
-#include "app/frame.h"
-#include "app/key_queue.h"
-#include "app/widgets.h"
+#include "shell/close_requests.h"
+#include "shell/frame.h"
+#include "shell/key_queue.h"
 #include "support/test_env.h"
+#include "ui/widgets.h"
 
 namespace tarrow::testing {
 

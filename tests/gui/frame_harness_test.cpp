@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shortcuts.h"
-#include "app/widgets.h"
+#include "shell/shortcuts.h"
+#include "ui/widgets.h"
 
 namespace tarrow {
 namespace {

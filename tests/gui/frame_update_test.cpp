@@ -3,10 +3,10 @@
 
 #include <chrono>
 
-#include "app/shell_actions.h"
-#include "app/shortcuts.h"
-#include "app/tool_windows.h"
+#include "check/buzz_windows.h"
 #include "gui/frame_harness.h"
+#include "shell/shell_actions.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow {
 namespace {

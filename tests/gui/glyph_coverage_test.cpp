@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts.h"
-#include "app/screen_text.h"
 #include "gui/frame_harness.h"
 #include "source_literals.h"
+#include "ui/fonts.h"
+#include "ui/screen_text.h"
 
 namespace tarrow {
 namespace {

@@ -1,13 +1,13 @@
 // The shortcut table, how key combinations match it, and what the keys do in
 // a real frame.
-#include "app/shortcuts.h"
+#include "shell/shortcuts.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/key_queue.h"
 #include "gui/frame_harness.h"
+#include "shell/key_queue.h"
 
 namespace tarrow {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "app/icons.h"
-#include "app/menu_bar.h"
-#include "app/shell_actions.h"
-#include "app/status_bar.h"
 #include "app/version.h"
-#include "app/visuals.h"
 #include "gui/frame_harness.h"
+#include "shell/menu_bar.h"
+#include "shell/shell_actions.h"
+#include "shell/status_bar.h"
+#include "ui/icons.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/textures.h"
+#include "ui/textures.h"
 
 #include <gtest/gtest.h>
 
-#include "app/embedded_data.h"
 #include "gui/frame_harness.h"
+#include "ui/embedded_data.h"
 
 namespace tarrow {
 namespace {

@@ -11,8 +11,9 @@
 
 #include "app/frame_waker.h"
 #include "app/update_check.h"
-#include "app/visuals.h"
 #include "gui/frame_harness.h"
+#include "shell/update_window.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/icons.h"
 #include "app/settings.h"
 #include "gui/frame_harness.h"
 #include "model/video.h"
+#include "ui/icons.h"
 
 namespace tarrow {
 namespace {

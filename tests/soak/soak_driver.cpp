@@ -12,7 +12,6 @@
 
 #include "app/project_io.h"
 #include "app/settings.h"
-#include "app/shortcuts.h"
 #include "editor/group_dialogs_logic.h"
 #include "editor/matrix_view.h"
 #include "gui/frame_harness.h"
@@ -22,6 +21,7 @@
 #include "model/time_text.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
+#include "shell/shortcuts.h"
 #include "soak/soak_world.h"
 
 namespace tarrow::soak {

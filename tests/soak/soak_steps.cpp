@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/shortcuts.h"
 #include "gui/frame_harness.h"
+#include "shell/shortcuts.h"
 
 namespace tarrow::soak {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/widgets.h"
+#include "ui/widgets.h"
 
 namespace tarrow::soak {
 
