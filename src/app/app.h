@@ -184,9 +184,9 @@ struct App : ConfigurationLists {
     std::optional<std::string> status_message;
     std::optional<MonotonicInstant> status_expires_at;
 
-    // The failure of a part of the frame last reported, until a frame runs
-    // without one (see run_frame_part).
-    std::string reported_frame_failure;
+    // The failures of parts of the frame reported in this run: each is
+    // reported once (see run_frame_part).
+    std::set<std::string> reported_frame_failures;
 };
 
 // Shows a text on the status line until 8 s from `now`.

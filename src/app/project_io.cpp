@@ -271,17 +271,28 @@ void save_configuration_as(App& app, const std::optional<fs::path>& path) {
 
 void auto_save(App& app) {
     if (!app.current_file) return;
-    const auto text = json_to_string_pretty_configuration(build_save_record(app), kMaxProjectFileBytes);
-    Status written = Error{save_too_large_text()};
-    if (!text)
-        written = Error{text.error()};
-    else if (text->size() <= kMaxProjectFileBytes)
-        written = write_file_atomic(*app.current_file, text.value());
-    if (!written) {
-        std::cerr << "Auto-save failed: " << written.error() << std::endl;
-        // The results recorded since the last save are not on disk: keep the
-        // configuration marked so that quitting asks first.
+    // The results recorded since the last save are not on disk when the
+    // auto-save fails, however it fails: the configuration stays marked so
+    // that quitting asks first.
+    try {
+        const auto text = json_to_string_pretty_configuration(build_save_record(app), kMaxProjectFileBytes);
+        Status written = Error{save_too_large_text()};
+        if (!text)
+            written = Error{text.error()};
+        else if (text->size() <= kMaxProjectFileBytes)
+            written = write_file_atomic(*app.current_file, text.value());
+        if (written) return;
         app.modified = true;
+        std::cerr << "Auto-save failed: " << written.error() << std::endl;
+    } catch (const std::bad_alloc&) {
+        app.modified = true;
+        std::cerr << "Auto-save failed: Cannot allocate memory" << std::endl;
+    } catch (const std::exception& e) {
+        app.modified = true;
+        std::cerr << "Auto-save failed: " << e.what() << std::endl;
+    } catch (...) {
+        app.modified = true;
+        std::cerr << "Auto-save failed: unknown error" << std::endl;
     }
 }
 

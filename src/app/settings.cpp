@@ -30,30 +30,57 @@ namespace {
 
 bool representable(const fs::path& path) { return is_valid_utf8(path.native()); }
 
-}  // namespace
+// What the settings file holds of the App. JSON holds text only: the paths
+// that are not UTF-8 are left out, and `left_out` counts them (a path that
+// is both a recent file and the last opened one, once).
+struct SettingsToWrite {
+    AppSettings settings;
+    size_t left_out = 0;
+};
 
-namespace {
+SettingsToWrite settings_to_write(const App& app) {
+    SettingsToWrite out;
+    AppSettings& settings = out.settings;
+    settings.recent_files.reserve(app.recent_files.size());
+    for (const fs::path& path : app.recent_files) {
+        if (representable(path))
+            settings.recent_files.push_back(path);
+        else
+            ++out.left_out;
+    }
+    if (app.current_file && representable(*app.current_file)) {
+        settings.last_opened_file = app.current_file;
+    } else if (app.current_file && std::find(app.recent_files.begin(), app.recent_files.end(),
+                                             *app.current_file) == app.recent_files.end()) {
+        ++out.left_out;
+    }
+    settings.max_recent_files = kMaxRecentFiles;
+    settings.theme_mode = app.theme_mode;
+    settings.default_author = app.default_author;
+    return out;
+}
 
 void write_settings_file(const App& app) {
     const auto path = settings_path();
     if (!path) return;
 
-    AppSettings settings;
-    settings.recent_files = app.recent_files;
-    settings.last_opened_file = app.current_file;
-    settings.max_recent_files = kMaxRecentFiles;
-    settings.theme_mode = app.theme_mode;
-    settings.default_author = app.default_author;
-
-    // JSON holds text only: a path that is not UTF-8 cannot be written.
-    if (!std::all_of(settings.recent_files.begin(), settings.recent_files.end(), representable)) return;
-    if (settings.last_opened_file && !representable(*settings.last_opened_file)) return;
-
-    const auto text = write_app_settings(settings);
-    if (!text) return;
+    const SettingsToWrite to_write = settings_to_write(app);
+    const auto text = write_app_settings(to_write.settings);
+    if (!text) {
+        std::cerr << "Failed to save app settings: " << text.error() << std::endl;
+        return;
+    }
 
     const Status written = write_file_atomic(path.value(), text.value());
-    if (!written) std::cerr << "Failed to save app settings: " << written.error() << std::endl;
+    if (!written) {
+        std::cerr << "Failed to save app settings: " << written.error() << std::endl;
+        return;
+    }
+    if (to_write.left_out == 1)
+        std::cerr << "App settings saved without 1 file path that is not valid UTF-8" << std::endl;
+    else if (to_write.left_out > 1)
+        std::cerr << "App settings saved without " << to_write.left_out << " file paths that are not valid UTF-8"
+                  << std::endl;
 }
 
 }  // namespace

@@ -343,7 +343,8 @@ void buzz_summary_window_body(App& app) {
                               glyph_and(icon::warning, " Some assignments failed verification - check your routing!"));
         } else if (counts.verified == counts.total) {
             ImGui::Separator();
-            ui::colored_label(rgb(0x00FF00), glyph_and(icon::check_circle, " All assignments verified successfully!"));
+            ui::colored_label(look_color(kAllVerifiedColor),
+                              glyph_and(icon::check_circle, " All assignments verified successfully!"));
         }
     } else {
         ui::colored_label(rgb(0xFFFF00), glyph_and(icon::info, " No assignments found to verify"));

@@ -28,7 +28,7 @@ void routing_check_window_body(App& app, bool from_top) {
     ImGui::Separator();
     const std::vector<std::string>& issues = app.routing_check_issues;
     if (!issues.empty()) {
-        ui::colored_label(rgb(0xFFFF00), icon_to_string(icon::warning) + " Routing Issues:");
+        ui::colored_label(look_color(kRoutingIssuesHeadingColor), icon_to_string(icon::warning) + " Routing Issues:");
         if (from_top) ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
         check_ui::scrolled_rows("##routing_issues", issues.size(), 300.0f, 0.0f,
                                 [&](size_t i) { ui::label(issues[i]); });

@@ -11,6 +11,7 @@
 
 #include "model/labels.h"
 #include "ui/fonts.h"
+#include "ui/visuals.h"
 #include "ui/widgets.h"
 
 namespace tarrow {
@@ -191,6 +192,7 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
 
 void paint_row_labels(ImDrawList* draw_list, const MatrixViewCache& cache, const Regions& r) {
     const ImU32 strong = ImGui::GetColorU32(ImGuiCol_Text);
+    const ImU32 second_line = ImGui::ColorConvertFloat4ToU32(look_color(kRowLabelSecondLineColor));
     const float gap = std::max(ImGui::GetStyle().ItemSpacing.y, 1.0f);
     const float centre_x = (r.x0 + r.label_edge) / 2.0f;
     draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.body_bottom), true);
@@ -207,7 +209,7 @@ void paint_row_labels(ImDrawList* draw_list, const MatrixViewCache& cache, const
         ui::paint_text(draw_list, fonts().text, kRowTitleSize, ImVec2(centre_x - title_size.x / 2.0f, block_top),
                        strong, title);
         ui::paint_text(draw_list, fonts().italic, kRowLabelSize,
-                       ImVec2(centre_x - label_size.x / 2.0f, block_top + title_size.y + gap), IM_COL32_WHITE,
+                       ImVec2(centre_x - label_size.x / 2.0f, block_top + title_size.y + gap), second_line,
                        long_label);
     }
     draw_list->PopClipRect();

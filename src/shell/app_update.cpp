@@ -35,7 +35,7 @@ void app_update(App& app, FrameContext& ctx) {
     const ShortcutTable shortcuts = build_shortcuts();
 
     // Each part runs also when one before it failed.
-    bool all_ran = run_frame_part(app, [&] {
+    run_frame_part(app, [&] {
         poll_update_channels(app, ctx);
         if (app.startup_update_check_pending) {
             app.startup_update_check_pending = false;
@@ -44,26 +44,25 @@ void app_update(App& app, FrameContext& ctx) {
         expire_status_message(app, ctx.now);
         poll_pdf_export(app, ctx.now);
     });
-    all_ran &= run_frame_part(app, [&] {
+    run_frame_part(app, [&] {
         handle_shortcuts(app, ctx, shortcuts, consumer);
         if (consume_escape(io, consumer)) close_first_escapable_window(app);
         handle_close_request(app, ctx);
     });
 
     float top = 0.0f;
-    all_ran &= run_frame_part(app, [&] { top = top_panel_contents(app, ctx, shortcuts); });
+    run_frame_part(app, [&] { top = top_panel_contents(app, ctx, shortcuts); });
     const float bottom = bottom_panel_height();
-    all_ran &= run_frame_part(app, [&] { central_panel_contents(app, top, bottom); });
-    all_ran &= run_frame_part(app, [&] { show_tool_windows(app); });
-    all_ran &= run_frame_part(app, [&] { show_configuration_dialogs(app, ctx); });
-    all_ran &= run_frame_part(app, [&] {
+    run_frame_part(app, [&] { central_panel_contents(app, top, bottom); });
+    run_frame_part(app, [&] { show_tool_windows(app); });
+    run_frame_part(app, [&] { show_configuration_dialogs(app, ctx); });
+    run_frame_part(app, [&] {
         const bool routing_clean = routing_summary_clean(app);
         bottom_panel_contents(app, routing_clean, bottom);
     });
-    all_ran &= run_frame_part(app, [&] {
+    run_frame_part(app, [&] {
         if (show_video_group_windows(app)) app.modified = true;
     });
-    if (all_ran) app.reported_frame_failure.clear();
 
     // Consumed keys come back for the next frame's timing and repeats.
     consumer.restore(io);

@@ -15,6 +15,8 @@ ImVec4 rgb(uint32_t hex) {
 
 ImVec4 dark_or_light(uint32_t dark, uint32_t light) { return rgb(visuals_are_dark() ? dark : light); }
 
+ImVec4 look_color(LookColor color) { return dark_or_light(color.dark, color.light); }
+
 void make_window_backgrounds_opaque(ImVec4 (&colors)[ImGuiCol_COUNT]) {
     // Child areas keep their clear background: they lie inside an opaque window.
     colors[ImGuiCol_WindowBg].w = 1.0f;

@@ -409,5 +409,32 @@ TEST_F(ProjectIo, AutoSave) {
     EXPECT_EQ(app.current_file, path);
 }
 
+// An auto-save that throws on its way (here the clock fails while the record
+// is built) is caught and printed like the auto-saves that fail to write, and
+// leaves the configuration marked unsaved, so that quitting asks first.
+TEST_F(ProjectIo, AnAutoSaveThatThrowsLeavesTheConfigurationUnsaved) {
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    load(path);
+    app.modified = false;
+    app.config_header.author = "Changed";
+    const size_t calls = user.fakes().calls().size();
+    const auto failing_clock = [] { return Result<SystemTime>(Error{"no clock"}).value(); };
+    std::string what;
+    try {
+        failing_clock();
+    } catch (const std::exception& e) {
+        what = e.what();
+    }
+    set_wall_clock(failing_clock);
+    auto [out, err] = captured([&] { EXPECT_NO_THROW(auto_save(app)); });
+    set_wall_clock({});
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Auto-save failed: " + what + "\n");
+    EXPECT_TRUE(app.modified);
+    EXPECT_EQ(app.current_file, path);
+    EXPECT_EQ(read_text(path), kCurrentFile);
+    EXPECT_EQ(user.fakes().calls().size(), calls) << "no box, as for the other failed auto-saves";
+}
+
 }  // namespace
 }  // namespace tarrow

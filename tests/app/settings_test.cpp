@@ -99,18 +99,10 @@ TEST(SaveSettings, WritesTheMirrorAndTheCurrentFile) {
                                          "Ana \"AJ\" Jones"}));
 }
 
-TEST(SaveSettings, UnwritablePathsAndFailedWrites) {
+TEST(SaveSettings, AFailedWriteIsReported) {
     Sandbox user;
     App app;
     save_settings(app);
-    const std::string before = read_text(user.settings_file());
-
-    // A path that is not UTF-8 cannot go into the file: nothing is written.
-    app.recent_files = {fs::path("/p/K\xF6ln.trwc")};
-    CaptureStderr();
-    save_settings(app);
-    EXPECT_EQ(GetCapturedStderr(), "");
-    EXPECT_EQ(read_text(user.settings_file()), before);
 
     // A failed write is reported and leaves the App as it was.
     app.recent_files = {"/p/a.trwc"};
@@ -120,6 +112,48 @@ TEST(SaveSettings, UnwritablePathsAndFailedWrites) {
     save_settings(app);
     EXPECT_EQ(GetCapturedStderr(), "Failed to save app settings: Is a directory\n");
     EXPECT_EQ(app.recent_files, std::vector<fs::path>{"/p/a.trwc"});
+}
+
+// JSON holds text only: a path that is not UTF-8 is left out, with one line
+// on standard error that counts the paths (one path once, also when it is
+// both a recent file and the last opened one) and does not show them; the
+// other paths, the theme and the author are written as ever.
+TEST(SaveSettings, PathsThatAreNotUtf8AreLeftOutAndTheRestIsWritten) {
+    const fs::path koeln("/p/K\xF6ln.trwc"), muenchen("/p/M\xFCnchen.trwc");
+    const struct {
+        std::vector<fs::path> recent;
+        std::optional<fs::path> current;
+        std::vector<fs::path> written_recent;
+        std::optional<fs::path> written_current;
+        std::string said;
+    } cases[] = {
+        {{"/p/a.trwc", koeln, "/p/b.trwc"}, fs::path("/p/a.trwc"), {"/p/a.trwc", "/p/b.trwc"}, fs::path("/p/a.trwc"),
+         "App settings saved without 1 file path that is not valid UTF-8\n"},
+        {{koeln, "/p/a.trwc"}, koeln, {"/p/a.trwc"}, std::nullopt,
+         "App settings saved without 1 file path that is not valid UTF-8\n"},
+        {{muenchen, "/p/a.trwc", koeln}, koeln, {"/p/a.trwc"}, std::nullopt,
+         "App settings saved without 2 file paths that are not valid UTF-8\n"},
+        {{"/p/a.trwc"}, muenchen, {"/p/a.trwc"}, std::nullopt,
+         "App settings saved without 1 file path that is not valid UTF-8\n"},
+        {{"/p/K\xC3\xB6ln.trwc"}, fs::path("/p/K\xC3\xB6ln.trwc"), {"/p/K\xC3\xB6ln.trwc"},
+         fs::path("/p/K\xC3\xB6ln.trwc"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        Sandbox user;
+        App app;
+        app.recent_files = c.recent;
+        app.current_file = c.current;
+        app.theme_mode = ThemeMode::Dark;
+        app.default_author = "Ana";
+        CaptureStderr();
+        save_settings(app);
+        EXPECT_EQ(GetCapturedStderr(), c.said);
+        auto read = read_app_settings(read_text(user.settings_file()));
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read.value(), (AppSettings{c.written_recent, c.written_current, 10, ThemeMode::Dark, "Ana"}));
+        EXPECT_EQ(app.recent_files, c.recent) << "the App keeps them";
+    }
 }
 
 TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {

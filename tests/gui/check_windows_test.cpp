@@ -71,7 +71,7 @@ TEST(RoutingStatusItem, ShowsTheSummaryAndOpensTheResultsOnAClick) {
     EXPECT_TRUE(h.drew("🔍 MADI M 1.03 L (MADI 1.03 L) is available but unassigned", kResults));
     const DrawnItem* heading = h.find(glyph(icon::warning, " Routing Issues:"), kResults);
     ASSERT_TRUE(heading);
-    EXPECT_TRUE(same_color(heading->color, rgb(0xFFFF00)));
+    EXPECT_TRUE(same_color(heading->color, rgb(0x707000)));
 }
 
 TEST(RoutingResultsWindow, ShowsTheStoredListUntilRefreshed) {

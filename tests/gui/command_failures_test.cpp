@@ -2,9 +2,12 @@
 // result does) is reported where it runs: the error box tells the user, and
 // the window, the open configuration and its unsaved changes live on.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
+#include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "exports/export_fixture.h"
 #include "gui/frame_harness.h"
@@ -13,6 +16,7 @@
 #include "model/time_text.h"
 #include "shell/command_guard.h"
 #include "shell/shortcuts.h"
+#include "ui/fonts.h"
 #include "ui/icons.h"
 
 namespace tarrow {
@@ -145,15 +149,18 @@ TEST(CommandFailures, AWindowButtonThatThrowsIsCaughtByTheFrame) {
     EXPECT_TRUE(h.app.buzz_out_open);
     EXPECT_FALSE(h.window_closed());
 
-    // Clicked again after frames that ran clean: reported again.
+    // Clicked again after frames that ran clean: the same failure, reported
+    // once in this run already, opens no second box.
     ASSERT_TRUE(h.click("✅ All Destinations Verified", check));
-    EXPECT_EQ(h.sandbox().calls().size(), 2u);
+    EXPECT_EQ(h.sandbox().calls().size(), 1u);
+    EXPECT_TRUE(h.drew("Progress: 1 of 1", check));
     open.expect_changes_kept_and_saved_later("buzz out");
 }
 
 // A part of the frame that fails in every frame shows one box, not one per
-// frame; once a frame runs clean, a new failure is shown again. What the part
-// left open in the toolkit is closed, so the frame still ends.
+// frame, and a failure shown once in this run is not shown again, also after
+// frames that ran clean. What the part left open in the toolkit is closed, so
+// the frame still ends.
 TEST(CommandFailures, APartThatFailsInEveryFrameIsReportedOnce) {
     FrameHarness h;
     const auto broken_frame = [&] {
@@ -174,7 +181,145 @@ TEST(CommandFailures, APartThatFailsInEveryFrameIsReportedOnce) {
 
     h.frame();
     broken_frame();
-    EXPECT_EQ(h.sandbox().calls().size(), 2u);
+    EXPECT_EQ(h.sandbox().calls(), std::vector<Args>{error_box("drawing failed")});
+}
+
+// Two parts that fail with different texts, in every frame or only now and
+// then: each text reaches the user once, not a box per frame.
+TEST(CommandFailures, TwoPartsFailingWithDifferentTextsAreEachReportedOnce) {
+    FrameHarness h;
+    for (int i = 0; i < 6; ++i) {
+        h.extra_widgets = [&] {
+            EXPECT_FALSE(run_frame_part(h.app, [] { throw std::runtime_error("first part failed"); }));
+            if (i % 3 != 2) {
+                EXPECT_FALSE(run_frame_part(h.app, [] { throw std::runtime_error("second part failed"); }));
+            }
+        };
+        h.frame();
+        h.extra_widgets = {};
+        if (i % 2) h.frame();
+    }
+    EXPECT_EQ(h.sandbox().calls(),
+              (std::vector<Args>{error_box("first part failed"), error_box("second part failed")}));
+    EXPECT_FALSE(h.window_closed());
+}
+
+// The depths of the toolkit's stacks, from its windows down to the current
+// window's wrap widths.
+std::vector<int> stack_depths(const ImGuiContext& g) {
+    const ImGuiWindow& window = *g.CurrentWindow;
+    return {g.CurrentWindowStack.Size,
+            g.FontStack.Size,
+            g.ColorStack.Size,
+            g.StyleVarStack.Size,
+            g.DisabledStackSize,
+            g.ItemFlagsStack.Size,
+            g.GroupStack.Size,
+            g.BeginPopupStack.Size,
+            g.FocusScopeStack.Size,
+            g.CurrentTable ? 1 : 0,
+            window.IDStack.Size,
+            window.DC.TextWrapPosStack.Size,
+            window.DC.ItemWidthStack.Size,
+            g.DragDropWithinSource ? 1 : 0,
+            g.DragDropWithinTarget ? 1 : 0};
+}
+
+// A part that fails while it has fonts, style colours and variables, ids,
+// disabled items or other stacks of the toolkit pushed, at the frame's level
+// or inside its windows: the guard brings every stack back to where the part
+// started, so the toolkit's own checks at the end of each window and frame
+// pass and the next frames draw as usual.
+TEST(CommandFailures, APartThatFailsWithStacksPushedLeavesTheNextFramesRunning) {
+    struct Case {
+        const char* name;
+        std::function<void()> part;
+    };
+    const Case cases[] = {
+        {"a font in a window",
+         [] {
+             ImGui::Begin("Broken");
+             ImGui::PushFont(fonts().heading);
+             throw std::runtime_error("failed");
+         }},
+        {"a font at the frame's level",
+         [] {
+             ImGui::PushFont(fonts().heading);
+             throw std::runtime_error("failed");
+         }},
+        {"a font, colour, variable and id around a child window with its own font",
+         [] {
+             ImGui::PushFont(fonts().small);
+             ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0, 0, 1));
+             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.5f);
+             ImGui::PushID("outer");
+             ImGui::Begin("Broken");
+             ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 1, 0, 1));
+             ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(9, 9));
+             ImGui::PushID(7);
+             ImGui::BeginChild("inner");
+             ImGui::PushFont(fonts().bold);
+             ImGui::PushID("deep");
+             throw std::runtime_error("failed");
+         }},
+        {"disabled items, a dimmed look, an item flag, a group and a wrap width",
+         [] {
+             ImGui::BeginDisabled(true);
+             ImGui::Begin("Broken");
+             ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.5f);
+             ImGui::BeginDisabled(true);
+             ImGui::PushButtonRepeat(true);
+             ImGui::BeginGroup();
+             ImGui::PushTextWrapPos(40.0f);
+             ImGui::PushItemWidth(30.0f);
+             throw std::runtime_error("failed");
+         }},
+        {"a table cell and a tooltip",
+         [] {
+             ImGui::Begin("Broken");
+             if (ImGui::BeginTable("cells", 2)) {
+                 ImGui::TableNextColumn();
+                 ImGui::PushFont(fonts().mono);
+                 ImGui::BeginTooltip();
+                 ImGui::PushFont(fonts().italic);
+                 throw std::runtime_error("failed");
+             }
+             ImGui::End();
+         }},
+        {"an open popup",
+         [] {
+             ImGui::Begin("Broken");
+             ImGui::OpenPopup("choice");
+             if (ImGui::BeginPopup("choice")) {
+                 ImGui::PushFont(fonts().bold);
+                 ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0, 0, 1));
+                 throw std::runtime_error("failed");
+             }
+             ImGui::End();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameHarness h;
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        h.frame();
+        h.extra_widgets = [&] {
+            const ImGuiStyle style = ImGui::GetStyle();
+            const std::vector<int> before = stack_depths(g);
+            EXPECT_FALSE(run_frame_part(h.app, c.part));
+            EXPECT_EQ(stack_depths(g), before);
+            EXPECT_EQ(g.Font, ImGui::GetDefaultFont());
+            EXPECT_EQ(ImGui::GetStyle().Alpha, style.Alpha);
+            EXPECT_EQ(std::memcmp(ImGui::GetStyle().Colors, style.Colors, sizeof style.Colors), 0);
+        };
+        h.frame();
+        h.extra_widgets = {};
+        h.app.modified = true;
+        for (int i = 0; i < 3; ++i) h.frame();
+        EXPECT_TRUE(h.drew(icon_to_string(icon::warning) + " Unsaved changes", "##bottom_panel"));
+        EXPECT_EQ(h.sandbox().calls(), std::vector<Args>{error_box("failed")});
+        EXPECT_FALSE(h.window_closed());
+    }
 }
 
 }  // namespace
