@@ -169,13 +169,14 @@ void load_configuration(App& app, const fs::path& path, const std::string& shown
     if (!looks_like_current_format(text.value())) {
         auto legacy = read_routing_configuration(text.value());
         if (legacy) {
-            ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy).value());
-            if (!saves_within_bound(converted.header, converted, max_bytes)) {
+            // Refused before converting when its slots alone pass the bound.
+            auto converted = convert_legacy_configuration(std::move(legacy).value(), max_bytes);
+            if (!converted || !saves_within_bound(converted->header, converted.value(), max_bytes)) {
                 report_unsavable_file(shown, max_bytes);
                 return;
             }
             add_recent_file(app, path);
-            take_converted(app, std::move(converted));
+            take_converted(app, std::move(converted).value());
             app.modified = false;
             std::cout << "Loaded and converted legacy format configuration: " << app.config_header.name
                       << std::endl;

@@ -298,7 +298,7 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
 }
 
 // The bound of a project file also holds for what a loaded file would save
-// to (a compact file grows in the program's layout), so whatever
+// to (a compact or legacy file grows in the program's layout), so whatever
 // opens saves within the bound and opens again, and no save writes a file
 // beyond it. The tests work at this build's bound (a few MiB in a build with
 // tests) and check the released figure where it costs little.
@@ -324,6 +324,23 @@ protected:
                               description + R"("}],"sdi_channels":[]})");
     }
 
+    // A legacy file of `channels` video channels of `slots` slots, the first
+    // `named` of each naming the one MADI channel, whose description is
+    // `description_bytes` long.
+    fs::path legacy_file(const std::string& name, int channels, const std::string& slots, int named,
+                         size_t description_bytes) {
+        const std::string id = "11111111-1111-4111-8111-111111111101";
+        std::string ids;
+        for (int k = 0; k < named; ++k) ids += (k == 0 ? "\"" : ",\"") + id + "\"";
+        std::string sdi;
+        for (int n = 0; n < channels; ++n)
+            sdi += std::string(n == 0 ? "" : ",") + R"({"id":"33333333-3333-4333-8333-333333333301","name":"v",)" +
+                   R"("channel_number":1,"assigned_audio_channels":[)" + ids + R"(],"max_audio_channels":)" + slots + "}";
+        return file(name, R"({"name":"Old","madi_channels":[{"id":")" + id + R"(","name":"MADI Ch 1","description":")" +
+                              std::string(description_bytes, 'd') + R"(","enabled":true}],"aes_channels":[],)" +
+                              R"("sdi_channels":[)" + sdi + R"(],"created_at":"c","modified_at":"m"})");
+    }
+
     static std::string bound_text(uint64_t max_bytes) { return std::to_string(max_bytes >> 20) + " MiB"; }
     const std::string too_large = "The file would be larger than " + bound_text(kMaxProjectFileBytes) +
                                   ", the largest project file that can be opened";
@@ -332,12 +349,21 @@ protected:
 TEST_F(ProjectFileBound, AFileThatWouldSaveBeyondTheBoundDoesNotOpen) {
     const fs::path over = file_saving_to("over.trwc", kMaxProjectFileBytes + 1);
     ASSERT_LT(fs::file_size(over), kMaxProjectFileBytes);
+    // 64 slots copying a description of nearly 1/64 of the bound: within it
+    // by the slots alone, beyond it as saved (the MADI list holds the
+    // description once more).
+    const fs::path copies = legacy_file("copies.json", 1, "64", 64, kMaxProjectFileBytes / 64 - 1024);
     const struct {
         fs::path path;
         uint64_t max_bytes;
         std::string bound;
     } cases[] = {
         {over, kMaxProjectFileBytes, bound_text(kMaxProjectFileBytes)},
+        {copies, kMaxProjectFileBytes, bound_text(kMaxProjectFileBytes)},
+        // At the released bound: more slots than it holds, and a description
+        // of 4 KiB copied into 131072 slots.
+        {legacy_file("slots.json", 1, "4294967295", 0, 0), kReleaseMaxProjectFileBytes, "256 MiB"},
+        {legacy_file("many_copies.json", 2, "65536", 65536, 4096), kReleaseMaxProjectFileBytes, "256 MiB"},
     };
     for (const auto& c : cases) {
         const auto [out, err] = load(c.path, c.max_bytes);
