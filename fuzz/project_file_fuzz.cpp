@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (auto legacy = read_routing_configuration(text)) {
-        ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy.value()));
+        auto converted = convert_legacy_configuration(std::move(legacy.value()), kMaxProjectFileBytes);
+        if (!converted) return 0;
         NewAudioConfiguration saved;
-        saved.name = converted.header.name;
-        move_configuration_lists(std::move(converted), saved);
+        saved.name = converted->header.name;
+        move_configuration_lists(std::move(converted.value()), saved);
         if (!json_to_string_pretty_configuration(saved)) std::abort();
     }
     return 0;

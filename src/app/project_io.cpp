@@ -96,11 +96,12 @@ NewAudioConfiguration save_record_header(const RoutingConfiguration& header, std
     return record;
 }
 
-std::string project_file_bound_text() { return std::to_string(kMaxProjectFileBytes >> 20) + " MiB"; }
+// The bound of a project file as the messages name it (a whole number of MiB).
+std::string project_file_bound_text(uint64_t max_bytes) { return std::to_string(max_bytes >> 20) + " MiB"; }
 
 // Why a save writes nothing when its text is longer than a project file may be.
-std::string save_too_large_text() {
-    return "The file would be larger than " + project_file_bound_text() +
+std::string save_too_large_text(uint64_t max_bytes = kMaxProjectFileBytes) {
+    return "The file would be larger than " + project_file_bound_text(max_bytes) +
            ", the largest project file that can be opened";
 }
 
@@ -109,22 +110,22 @@ std::string save_too_large_text() {
 constexpr size_t kLongestTimeText = std::string_view("2025-01-01T00:00:00.000000001+00:00").size();
 
 // Whether saving a configuration of this header and these lists writes a
-// file that can be opened again, whatever the time of the save. The lists
-// are lent and given back.
-bool saves_within_bound(const RoutingConfiguration& header, ConfigurationLists& lists) {
+// file of at most `max_bytes`, which can be opened again, whatever the time
+// of the save. The lists are lent and given back.
+bool saves_within_bound(const RoutingConfiguration& header, ConfigurationLists& lists, uint64_t max_bytes) {
     NewAudioConfiguration record = save_record_header(header, std::string(kLongestTimeText, '0'));
     move_configuration_lists(std::move(lists), record);
-    const uint64_t size = pretty_configuration_size(record, kMaxProjectFileBytes);
+    const uint64_t size = pretty_configuration_size(record, max_bytes);
     move_configuration_lists(std::move(record), lists);
-    return size <= kMaxProjectFileBytes;
+    return size <= max_bytes;
 }
 
 // A file that opens but whose configuration could not be saved again: it
 // stays closed, so that every save of what opens can be reopened.
-void report_unsavable_file(const std::string& shown) {
+void report_unsavable_file(const std::string& shown, uint64_t max_bytes) {
     report_error("Configuration Load Error",
                  "Failed to load configuration: " + shown +
-                     "\n\nError: Its saved file would be larger than " + project_file_bound_text() +
+                     "\n\nError: Its saved file would be larger than " + project_file_bound_text(max_bytes) +
                      ", the largest project file that can be opened.");
 }
 
@@ -144,8 +145,8 @@ void report_unusable_file(const std::string& shown, std::string_view text) {
 
 // Reads and puts in place; may throw when memory runs out. Whatever can fail
 // happens before the open configuration is touched.
-void load_configuration(App& app, const fs::path& path, const std::string& shown) {
-    const auto text = read_utf8_file(path, kMaxProjectFileBytes);
+void load_configuration(App& app, const fs::path& path, const std::string& shown, uint64_t max_bytes) {
+    const auto text = read_utf8_file(path, max_bytes);
     if (!text) {
         report_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + text.error());
         return;
@@ -154,8 +155,8 @@ void load_configuration(App& app, const fs::path& path, const std::string& shown
     auto current = json_from_str_new_audio_configuration(text.value());
     if (current) {
         RoutingConfiguration header = header_of_file(current.value(), current_time_text());
-        if (!saves_within_bound(header, current.value())) {
-            report_unsavable_file(shown);
+        if (!saves_within_bound(header, current.value(), max_bytes)) {
+            report_unsavable_file(shown, max_bytes);
             return;
         }
         add_recent_file(app, path);
@@ -168,13 +169,14 @@ void load_configuration(App& app, const fs::path& path, const std::string& shown
     if (!looks_like_current_format(text.value())) {
         auto legacy = read_routing_configuration(text.value());
         if (legacy) {
-            ConvertedConfiguration converted = convert_legacy_configuration(std::move(legacy).value());
-            if (!saves_within_bound(converted.header, converted)) {
-                report_unsavable_file(shown);
+            // Refused before converting when its slots alone pass the bound.
+            auto converted = convert_legacy_configuration(std::move(legacy).value(), max_bytes);
+            if (!converted || !saves_within_bound(converted->header, converted.value(), max_bytes)) {
+                report_unsavable_file(shown, max_bytes);
                 return;
             }
             add_recent_file(app, path);
-            take_converted(app, std::move(converted));
+            take_converted(app, std::move(converted).value());
             app.modified = false;
             std::cout << "Loaded and converted legacy format configuration: " << app.config_header.name
                       << std::endl;
@@ -198,12 +200,12 @@ void open_configuration_dialog(App& app) {
     if (chosen) load_configuration_from_path(app, *chosen);
 }
 
-void load_configuration_from_path(App& app, const fs::path& requested) {
+void load_configuration_from_path(App& app, const fs::path& requested, uint64_t max_file_bytes) {
     try {
         // A copy: callers may pass an entry of the recent files, which the
         // load reorders.
         const fs::path path = requested;
-        load_configuration(app, path, display_path(path));
+        load_configuration(app, path, display_path(path), max_file_bytes);
     } catch (const std::exception& e) {
         // Out of memory on the way (a failure to allocate inside the readers
         // already counts as a file they cannot read): the open configuration
@@ -229,7 +231,7 @@ void save_configuration(App& app) {
     save_configuration_as(app, app.current_file);
 }
 
-void save_configuration_as(App& app, const std::optional<fs::path>& path) {
+void save_configuration_as(App& app, const std::optional<fs::path>& path, uint64_t max_file_bytes) {
     const NewAudioConfiguration record = build_save_record(app);
 
     fs::path target;
@@ -247,14 +249,14 @@ void save_configuration_as(App& app, const std::optional<fs::path>& path) {
         target = *chosen;
     }
 
-    const auto text = json_to_string_pretty_configuration(record, kMaxProjectFileBytes);
+    const auto text = json_to_string_pretty_configuration(record, max_file_bytes);
     if (!text) {
         report_error("Save Error", "Failed to serialize configuration: " + text.error());
         return;
     }
     // The old file stays as it was rather than give way to one that cannot be opened.
-    if (text->size() > kMaxProjectFileBytes) {
-        report_error("Save Error", "Failed to save configuration: " + save_too_large_text());
+    if (text->size() > max_file_bytes) {
+        report_error("Save Error", "Failed to save configuration: " + save_too_large_text(max_file_bytes));
         return;
     }
     const Status written = write_file_atomic(target, text.value());

@@ -3,10 +3,12 @@
 // (current format, else legacy, else the exported-report refusal), save,
 // save as and the silent auto-save.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 #include "model/configuration.h"
+#include "model/project_file.h"
 
 namespace tarrow {
 
@@ -15,10 +17,15 @@ struct App;
 // The record that save and auto-save write, built from the App.
 NewAudioConfiguration build_save_record(const App& app);
 
+// Loading reads no file larger than `max_file_bytes` and opens none whose
+// project would save to more; saving writes no larger file. The program
+// holds to this build's bound (kMaxProjectFileBytes); auto-save does too.
 void open_configuration_dialog(App& app);
-void load_configuration_from_path(App& app, const std::filesystem::path& path);
+void load_configuration_from_path(App& app, const std::filesystem::path& path,
+                                  uint64_t max_file_bytes = kMaxProjectFileBytes);
 void save_configuration(App& app);
-void save_configuration_as(App& app, const std::optional<std::filesystem::path>& path);
+void save_configuration_as(App& app, const std::optional<std::filesystem::path>& path,
+                           uint64_t max_file_bytes = kMaxProjectFileBytes);
 void auto_save(App& app);
 
 }  // namespace tarrow

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "model/json_fields.h"
+#include "project_file.h"
 #include "time_text.h"
 #include "uuid.h"
 
@@ -27,27 +28,6 @@ RoutingConfiguration new_configuration() {
 
 namespace {
 
-// No real legacy channel has anywhere near this many slots; a larger count
-// would make the conversion allocate without bound, so such a file is
-// refused as invalid. The total over all channels is bounded for the same
-// reason.
-constexpr uint32_t kMaxLegacySlotsPerChannel = 65536;
-constexpr uint64_t kMaxLegacySlotsInFile = 1u << 20;
-// Each slot that names a MADI channel holds a copy of its description, so a
-// small file can name one long description from many slots. The records and
-// texts that the conversion makes stay within this much memory; whether the
-// result can be saved again is checked where it is loaded.
-constexpr uint64_t kMaxLegacyConversionBytes = uint64_t{128} << 20;
-
-// A slot count beyond kMaxLegacySlotsPerChannel is refused where it is read.
-bool read_slot_count(Reader& r, Value v, uint32_t& out) {
-    if (!json::read_u32(r, v, out)) return false;
-    if (out > kMaxLegacySlotsPerChannel)
-        return r.fail("max_audio_channels " + std::to_string(out) + " exceeds " +
-                      std::to_string(kMaxLegacySlotsPerChannel));
-    return true;
-}
-
 constexpr auto kAudioChannelFields = field_table<AudioChannel>(
     "AudioChannel",
     required<&AudioChannel::id>("id"),
@@ -61,7 +41,7 @@ constexpr auto kLegacySdiFields = field_table<LegacySdiChannel>(
     required<&LegacySdiChannel::name>("name"),
     required<&LegacySdiChannel::channel_number>("channel_number"),
     required<&LegacySdiChannel::assigned_audio_channels>("assigned_audio_channels"),
-    required<&LegacySdiChannel::max_audio_channels, read_slot_count>("max_audio_channels"));
+    required<&LegacySdiChannel::max_audio_channels>("max_audio_channels"));
 
 constexpr auto kLegacyRootFields = field_table<RoutingConfiguration>(
     "RoutingConfiguration",
@@ -109,19 +89,41 @@ void for_each_named_madi(const LegacySdiChannel& channel, const MadiPositions& p
     }
 }
 
-// Bytes of the records and texts that converting `record` makes.
-uint64_t conversion_bytes(const RoutingConfiguration& record) {
+// The name of slot k (from 1) of a converted channel.
+std::string slot_name(size_t k) { return "Embedded " + std::to_string(k); }
+
+// The fewest bytes that one slot of a converted channel adds to the saved
+// file: an empty slot named as the first (no slot's name is shorter), as the
+// writer lays it out, measured once as the first and as a further slot of a
+// channel.
+uint64_t saved_slot_bytes_at_least() {
+    static const uint64_t bytes = [] {
+        NewAudioConfiguration config;
+        config.sdi_channels.resize(1);
+        std::vector<SdiAssignment>& slots = config.sdi_channels[0].assignments;
+        const uint64_t none = pretty_configuration_size(config);
+        slots.push_back({.name = slot_name(1)});
+        const uint64_t one = pretty_configuration_size(config);
+        slots.push_back({.name = slot_name(1)});
+        const uint64_t two = pretty_configuration_size(config);
+        return std::min(one - none, two - one);
+    }();
+    return bytes;
+}
+
+// A lower bound of what the project converted from `record` saves to,
+// counted from its slots alone: each slot's fields, and for a slot naming a MADI channel that channel's
+// description (a slot holding a source writes it in place of a null, and
+// escaping only lengthens it). Counting stops soon after passing `limit`.
+uint64_t converted_size_at_least(const RoutingConfiguration& record, const MadiPositions& positions, uint64_t limit) {
+    const uint64_t slot_bytes = saved_slot_bytes_at_least();
     uint64_t bytes = 0;
-    for (const AudioChannel& channel : record.madi_channels) bytes += sizeof(MadiChannel) + channel.description.size();
-    for (const AudioChannel& channel : record.aes_channels) bytes += sizeof(AesChannel) + channel.description.size();
-    const MadiPositions positions = first_madi_positions(record);
     for (const LegacySdiChannel& channel : record.sdi_channels) {
-        bytes += sizeof(SdiChannel) + channel.name.size();
-        // A slot's name ("Embedded " and its number) fits in the record itself.
-        bytes += uint64_t{channel.max_audio_channels} * sizeof(SdiAssignment);
+        bytes += uint64_t{channel.max_audio_channels} * slot_bytes;
         for_each_named_madi(channel, positions, [&](size_t, size_t position) {
             bytes += record.madi_channels[position].description.size();
         });
+        if (bytes > limit) break;
     }
     return bytes;
 }
@@ -134,14 +136,6 @@ Result<RoutingConfiguration> read_routing_configuration(std::string_view text) {
         if (!reader.parse(text)) return reader.error();
         RoutingConfiguration record;
         if (!json::read_fields<kLegacyRootFields>(reader, reader.root(), record)) return reader.error();
-        uint64_t total_slots = 0;
-        for (const LegacySdiChannel& channel : record.sdi_channels) total_slots += channel.max_audio_channels;
-        if (total_slots > kMaxLegacySlotsInFile)
-            return Error{"the legacy video channels hold " + std::to_string(total_slots) + " slots, more than " +
-                         std::to_string(kMaxLegacySlotsInFile)};
-        if (const uint64_t bytes = conversion_bytes(record); bytes > kMaxLegacyConversionBytes)
-            return Error{"converting the file would make " + std::to_string(bytes) + " bytes, more than " +
-                         std::to_string(kMaxLegacyConversionBytes)};
         return record;
     } catch (const std::exception& e) {
         return Error{e.what()};
@@ -174,7 +168,11 @@ uint32_t legacy_madi_channel_number(std::string_view name, size_t position) {
     return number;
 }
 
-ConvertedConfiguration convert_legacy_configuration(RoutingConfiguration record) {
+Result<ConvertedConfiguration> convert_legacy_configuration(RoutingConfiguration record, uint64_t max_saved_bytes) {
+    const MadiPositions madi_positions = first_madi_positions(record);
+    if (converted_size_at_least(record, madi_positions, max_saved_bytes) > max_saved_bytes)
+        return Error{"the converted project would save to more than " + std::to_string(max_saved_bytes) + " bytes"};
+
     ConvertedConfiguration out;
     record.modified_at = current_time_text();
 
@@ -191,8 +189,6 @@ ConvertedConfiguration convert_legacy_configuration(RoutingConfiguration record)
         out.madi_channels.push_back(std::move(channel));
     }
 
-    const MadiPositions madi_positions = first_madi_positions(record);
-
     out.sdi_channels.reserve(record.sdi_channels.size());
     for (const LegacySdiChannel& legacy : record.sdi_channels) {
         SdiChannel channel;
@@ -201,8 +197,7 @@ ConvertedConfiguration convert_legacy_configuration(RoutingConfiguration record)
         channel.channel_number = legacy.channel_number;
         channel.embedded_audio_count = legacy.max_audio_channels;
         channel.assignments.resize(legacy.max_audio_channels);
-        for (uint32_t k = 1; k <= legacy.max_audio_channels; ++k)
-            channel.assignments[k - 1].name = "Embedded " + std::to_string(k);
+        for (size_t k = 0; k < channel.assignments.size(); ++k) channel.assignments[k].name = slot_name(k + 1);
         for_each_named_madi(legacy, madi_positions, [&](size_t k, size_t position) {
             channel.assignments[k - 1].assigned = AudioSource{out.madi_channels[position]};
         });

@@ -62,10 +62,10 @@ protected:
     }
 
     // Loads with standard output and standard error captured.
-    std::pair<std::string, std::string> load(const fs::path& path) {
+    std::pair<std::string, std::string> load(const fs::path& path, uint64_t max_file_bytes = kMaxProjectFileBytes) {
         CaptureStdout();
         CaptureStderr();
-        load_configuration_from_path(app, path);
+        load_configuration_from_path(app, path, max_file_bytes);
         std::string err = GetCapturedStderr();
         return {GetCapturedStdout(), err};
     }
@@ -85,11 +85,12 @@ TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     const fs::path missing = dir / "gone.trwc";
     const fs::path latin1 = file("latin1.trwc", "{\"name\": \"K\xF6ln\"}");
     // Refused before reading: a pipe would hang the window, a device or an
-    // oversized file (sparse here) would exhaust memory.
+    // oversized file (sparse here) would exhaust memory. Loaded with the
+    // released bound.
     const fs::path pipe = dir / "pipe.trwc";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path huge = file("huge.trwc", "");
-    fs::resize_file(huge, kMaxProjectFileBytes + 1);
+    fs::resize_file(huge, kReleaseMaxProjectFileBytes + 1);
     fs::create_directory(dir / "folder.trwc");
     const struct {
         fs::path path;
@@ -104,7 +105,7 @@ TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     };
     for (const auto& c : cases) {
         const std::string message = "Failed to read file: " + c.path.string() + "\n\nError: " + c.error;
-        const auto [out, err] = load(c.path);
+        const auto [out, err] = load(c.path, kReleaseMaxProjectFileBytes);
         EXPECT_EQ(out, "");
         EXPECT_EQ(err, message + "\n");
         const auto calls = user.fakes().calls();
@@ -297,8 +298,10 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
 }
 
 // The bound of a project file also holds for what a loaded file would save
-// to (a compact file grows in the program's layout), so whatever opens saves
-// within the bound and opens again, and no save writes a file beyond it.
+// to (a compact or legacy file grows in the program's layout), so whatever
+// opens saves within the bound and opens again, and no save writes a file
+// beyond it. The tests work at this build's bound (a few MiB in a build with
+// tests) and check the released figure where it costs little.
 class ProjectFileBound : public ProjectIo {
 protected:
     // The longest time text a save writes.
@@ -321,23 +324,59 @@ protected:
                               description + R"("}],"sdi_channels":[]})");
     }
 
-    const std::string too_large =
-        "The file would be larger than 256 MiB, the largest project file that can be opened";
+    // A legacy file of `channels` video channels of `slots` slots, the first
+    // `named` of each naming the one MADI channel, whose description is
+    // `description_bytes` long.
+    fs::path legacy_file(const std::string& name, int channels, const std::string& slots, int named,
+                         size_t description_bytes) {
+        const std::string id = "11111111-1111-4111-8111-111111111101";
+        std::string ids;
+        for (int k = 0; k < named; ++k) ids += (k == 0 ? "\"" : ",\"") + id + "\"";
+        std::string sdi;
+        for (int n = 0; n < channels; ++n)
+            sdi += std::string(n == 0 ? "" : ",") + R"({"id":"33333333-3333-4333-8333-333333333301","name":"v",)" +
+                   R"("channel_number":1,"assigned_audio_channels":[)" + ids + R"(],"max_audio_channels":)" + slots + "}";
+        return file(name, R"({"name":"Old","madi_channels":[{"id":")" + id + R"(","name":"MADI Ch 1","description":")" +
+                              std::string(description_bytes, 'd') + R"(","enabled":true}],"aes_channels":[],)" +
+                              R"("sdi_channels":[)" + sdi + R"(],"created_at":"c","modified_at":"m"})");
+    }
+
+    static std::string bound_text(uint64_t max_bytes) { return std::to_string(max_bytes >> 20) + " MiB"; }
+    const std::string too_large = "The file would be larger than " + bound_text(kMaxProjectFileBytes) +
+                                  ", the largest project file that can be opened";
 };
 
 TEST_F(ProjectFileBound, AFileThatWouldSaveBeyondTheBoundDoesNotOpen) {
     const fs::path over = file_saving_to("over.trwc", kMaxProjectFileBytes + 1);
     ASSERT_LT(fs::file_size(over), kMaxProjectFileBytes);
-    const auto [out, err] = load(over);
-    const std::string refusal = "Failed to load configuration: " + over.string() +
-                                "\n\nError: Its saved file would be larger than 256 MiB, the largest project file "
-                                "that can be opened.";
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(err, refusal + "\n");
-    EXPECT_EQ(user.fakes().calls().back(),
-              (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
-    EXPECT_EQ(app.config_header.name, "New Configuration");
-    EXPECT_EQ(app.current_file, std::nullopt);
+    // 64 slots copying a description of nearly 1/64 of the bound: within it
+    // by the slots alone, beyond it as saved (the MADI list holds the
+    // description once more).
+    const fs::path copies = legacy_file("copies.json", 1, "64", 64, kMaxProjectFileBytes / 64 - 1024);
+    const struct {
+        fs::path path;
+        uint64_t max_bytes;
+        std::string bound;
+    } cases[] = {
+        {over, kMaxProjectFileBytes, bound_text(kMaxProjectFileBytes)},
+        {copies, kMaxProjectFileBytes, bound_text(kMaxProjectFileBytes)},
+        // At the released bound: more slots than it holds, and a description
+        // of 4 KiB copied into 131072 slots.
+        {legacy_file("slots.json", 1, "4294967295", 0, 0), kReleaseMaxProjectFileBytes, "256 MiB"},
+        {legacy_file("many_copies.json", 2, "65536", 65536, 4096), kReleaseMaxProjectFileBytes, "256 MiB"},
+    };
+    for (const auto& c : cases) {
+        const auto [out, err] = load(c.path, c.max_bytes);
+        const std::string refusal = "Failed to load configuration: " + c.path.string() +
+                                    "\n\nError: Its saved file would be larger than " + c.bound +
+                                    ", the largest project file that can be opened.";
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, refusal + "\n");
+        EXPECT_EQ(user.fakes().calls().back(),
+                  (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
+        EXPECT_EQ(app.config_header.name, "New Configuration");
+        EXPECT_EQ(app.current_file, std::nullopt);
+    }
 }
 
 TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
@@ -378,6 +417,22 @@ TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
     std::tie(out, err) = load(path);
     EXPECT_EQ(err, "");
     EXPECT_EQ(out, "Loaded new format configuration: Big\n");
+}
+
+// The released program writes no file beyond 256 MiB and says so.
+TEST_F(ProjectFileBound, ASaveBeyondTheReleasedBoundNames256MiB) {
+    const fs::path path = file("studio.trwc", kCurrentFile);
+    load(path);
+    app.madi_channels.front().description.assign(kReleaseMaxProjectFileBytes, 'd');
+    app.modified = true;
+    const auto [out, err] = captured([&] { save_configuration_as(app, path, kReleaseMaxProjectFileBytes); });
+    const std::string refusal =
+        "Failed to save configuration: The file would be larger than 256 MiB, the largest project file that can be opened";
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, refusal + "\n");
+    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error", "--text=" + refusal, "--no-markup"}));
+    EXPECT_TRUE(app.modified);
+    EXPECT_EQ(read_text(path), kCurrentFile);
 }
 
 TEST_F(ProjectIo, AutoSave) {

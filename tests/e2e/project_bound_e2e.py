@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """End-to-end runs of the real program with project files near the size bound.
 
-A compact project of 14,000 video channels of 32 slots (about 84 MiB) opens;
-after an edit Ctrl+S writes it in the program's layout (more than twice as
-large) and reports success, and the next start opens that file again. A
-project whose saved file sits just under 256 MiB opens; an edit takes it
-beyond, and Ctrl+S shows the Save Error box and leaves the file as it was
-instead of reporting success. The project files are made here, in a
-temporary folder.
+The bound is the one the program was built with: a build with tests sets a
+few MiB in place of the released 256 MiB (which the model's and the app's
+tests check), so that these files stay small. A compact project of video
+channels of 32 slots opens; after an edit Ctrl+S writes it in the program's
+layout (more than half the bound, about twice the compact size) and reports
+success, and the next start opens that file again. A project whose saved
+file sits just under the bound opens; an edit takes it beyond, and Ctrl+S
+shows the Save Error box and leaves the file as it was instead of reporting
+success. The project files are made here, in a temporary folder.
 
-usage: project_bound_e2e.py <tarrow binary>
+usage: project_bound_e2e.py <tarrow binary> <largest project file in bytes>
 """
 
 import json
@@ -22,12 +24,38 @@ import tempfile
 from window_e2e import (ADD_MADI_BUTTON, click, fail, find_window, on_display, press, program_env, read_text,
                         start_display, stop_display, wait_for, xdotool)
 
-MAX_PROJECT_BYTES = 256 << 20
 SAVED_OK = "Configuration saved successfully"
 LOADED = "Loaded new format configuration: "
 
 
-def write_compact_facility(path, channels=14000, slots=32):
+# Generous bounds for each step: a start, a load or a save of these files
+# takes seconds, also under the sanitizers on a busy machine.
+STEP_SECONDS = 180
+
+
+def video_channel(n, slots):
+    """Video channel n of the compact project, its slots carrying the MADI
+    channels in turn."""
+    return {"id": "00000000-0000-4000-8000-%012d" % n, "name": "Camera %05d" % n, "channel_number": n,
+            "embedded_audio_count": slots,
+            "assignments": [{"name": "CH%d" % k,
+                             "assigned": {"Madi": {"major": 1, "minor": k, "side": "L", "muted": False,
+                                                   "description": "Mic %d" % k}},
+                             "muted": False, "confirmed": False, "notes": "", "buzz_result": "Pending",
+                             "buzz_updated_at": ""} for k in range(1, slots + 1)],
+            "enabled": True, "location": "", "source_type": "SDI", "group_id": None}
+
+
+def channels_saving_to(saved_bytes, slots=32):
+    """How many video channels make a compact project that saves to about
+    `saved_bytes` in the program's layout (two-space indent), as measured on
+    one channel at its depth in the file."""
+    one = len(json.dumps({"sdi_channels": [video_channel(1, slots)]}, indent=2))
+    two = len(json.dumps({"sdi_channels": [video_channel(1, slots), video_channel(2, slots)]}, indent=2))
+    return saved_bytes // (two - one)
+
+
+def write_compact_facility(path, channels, slots=32):
     """A current-format project without a blank or a line break: 32 MADI
     channels, each video channel's slots carrying them in turn."""
     madi = ",".join('{"major":1,"minor":%d,"side":"L","muted":false,"description":"Mic %d"}' % (m, m)
@@ -47,7 +75,7 @@ def write_compact_facility(path, channels=14000, slots=32):
         f.write('],"created_at":"2024-01-01T00:00:00+00:00","modified_at":"2024-01-01T00:00:00+00:00"}')
 
 
-def write_project_saving_near_bound(path, room):
+def write_project_saving_near_bound(path, max_bytes, room):
     """A compact project whose saved file is about `room` bytes short of the
     bound: a long creation time text (which the window never draws) makes
     up the size."""
@@ -56,7 +84,7 @@ def write_project_saving_near_bound(path, room):
               "milan_channels": [], "aes_channels": [], "embedded_channels": [], "sdi_channels": [],
               "video_groups": [], "created_at": "", "modified_at": "2026-01-02T03:04:05.123456789+00:00"}
     base = len(json.dumps(record, indent=2, ensure_ascii=False).encode())
-    record["created_at"] = "c" * (MAX_PROJECT_BYTES - room - base)
+    record["created_at"] = "c" * (max_bytes - room - base)
     record.pop("modified_at")
     with open(path, "w", encoding="utf-8") as f:
         json.dump(record, f, separators=(",", ":"))
@@ -121,8 +149,8 @@ class Program:
         return found[0] if found else None
 
     def wait_until_loaded(self, name):
-        self.window = find_window(self.env, timeout=120)
-        line = self.wait_for_line((LOADED, "Failed to"), 600)
+        self.window = find_window(self.env, timeout=STEP_SECONDS)
+        line = self.wait_for_line((LOADED, "Failed to"), STEP_SECONDS)
         if line != LOADED + name:
             fail("%s did not open at start-up: %r%s" % (name, line, self.show()))
         xdotool(self.env, "windowfocus", "--sync", self.window)
@@ -138,14 +166,14 @@ class Program:
                                             text=True, check=True, timeout=60).stdout.strip())
             return colours[0] >= 8 or self.process.poll() is not None
 
-        wait_for(drawn, 600)
+        wait_for(drawn, STEP_SECONDS)
         if colours[0] < 8:
             fail("the window shows %d colour(s) only%s" % (colours[0], self.show()))
 
     def quit(self):
         press(self.env, self.window, "ctrl+q")
         try:
-            status = self.process.wait(timeout=120)
+            status = self.process.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             fail("Ctrl+Q did not end the program" + self.show())
         if status != 0:
@@ -157,11 +185,11 @@ class Program:
             self.process.wait()
 
 
-def check_large_compact_project(binary, env, root, settings):
-    """What a compact file opened from saves to (well above 128 MiB) is
-    written, reported as saved and opens again at the next start."""
+def check_large_compact_project(binary, env, root, settings, max_bytes):
+    """What a compact file opened from saves to (well above half the bound)
+    is written, reported as saved and opens again at the next start."""
     project = os.path.join(root, "large.trwc")
-    write_compact_facility(project)
+    write_compact_facility(project, channels_saving_to(max_bytes * 3 // 4))
     compact_size = os.path.getsize(project)
     open_at_start(settings, project)
 
@@ -170,12 +198,13 @@ def check_large_compact_project(binary, env, root, settings):
         program.wait_until_loaded("Large Compact")
         click(env, program.window, *ADD_MADI_BUTTON)
         press(env, program.window, "ctrl+s")
-        line = program.wait_for_line(("Configuration saved", "Failed to save"), 600)
+        line = program.wait_for_line(("Configuration saved", "Failed to save"), STEP_SECONDS)
         if line != SAVED_OK:
             fail("saving the large project: %r%s" % (line, program.show()))
         saved_size = os.path.getsize(project)
-        if not (128 << 20) < saved_size <= MAX_PROJECT_BYTES:
-            fail("the saved file has %d bytes" % saved_size)
+        # In the program's layout the file grows to about twice its compact size.
+        if not (max_bytes // 2 < saved_size <= max_bytes and saved_size > compact_size * 3 // 2):
+            fail("the compact file of %d bytes was saved as %d bytes" % (compact_size, saved_size))
         print("compact project of %d bytes saved as %d bytes" % (compact_size, saved_size), flush=True)
         program.quit()
     finally:
@@ -190,11 +219,11 @@ def check_large_compact_project(binary, env, root, settings):
         program.stop()
 
 
-def check_save_beyond_bound(binary, env, root, settings, calls):
+def check_save_beyond_bound(binary, env, root, settings, calls, max_bytes):
     """An edit that takes the saved file beyond the bound: Ctrl+S shows the
     Save Error box, reports no success and leaves the file as it was."""
     project = os.path.join(root, "near.trwc")
-    write_project_saving_near_bound(project, room=1000)
+    write_project_saving_near_bound(project, max_bytes, room=1000)
     before = os.stat(project)
     open_at_start(settings, project)
 
@@ -203,11 +232,12 @@ def check_save_beyond_bound(binary, env, root, settings, calls):
         program.wait_until_loaded("Near Bound")
         click(env, program.window, *ADD_MADI_BUTTON)  # 64 channels: some 10 KB more
         press(env, program.window, "ctrl+s")
-        reason = "The file would be larger than 256 MiB, the largest project file that can be opened"
-        line = program.wait_for_line(("Failed to save", "Configuration saved"), 600)
+        reason = ("The file would be larger than %d MiB, the largest project file that can be opened"
+                  % (max_bytes >> 20))
+        line = program.wait_for_line(("Failed to save", "Configuration saved"), STEP_SECONDS)
         if line != "Failed to save configuration: " + reason:
             fail("saving beyond the bound: %r%s" % (line, program.show()))
-        wait_for(lambda: "--title=Save Error" in read_text(calls), 30)
+        wait_for(lambda: "--title=Save Error" in read_text(calls), STEP_SECONDS)
         box = [c for c in read_text(calls).splitlines() if "--title=Save Error" in c]
         if not box or "--text=Failed to save configuration: " + reason not in box[0]:
             fail("no Save Error box: %r" % read_text(calls))
@@ -224,17 +254,18 @@ def check_save_beyond_bound(binary, env, root, settings, calls):
 
 
 def main():
-    if len(sys.argv) != 2:
-        fail("usage: project_bound_e2e.py <tarrow binary>")
+    if len(sys.argv) != 3:
+        fail("usage: project_bound_e2e.py <tarrow binary> <largest project file in bytes>")
     binary = os.path.abspath(sys.argv[1])
+    max_bytes = int(sys.argv[2])
     root = tempfile.mkdtemp(prefix="tarrow-e2e-bound-")
     xvfb = None
     try:
         env, settings, calls = make_home(root)
         xvfb, display = start_display()
         env = on_display(env, display)
-        check_large_compact_project(binary, env, root, settings)
-        check_save_beyond_bound(binary, env, root, settings, calls)
+        check_large_compact_project(binary, env, root, settings, max_bytes)
+        check_save_beyond_bound(binary, env, root, settings, calls, max_bytes)
     finally:
         if xvfb is not None:
             stop_display(xvfb)

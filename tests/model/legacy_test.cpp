@@ -46,15 +46,6 @@ TEST(LegacyRead, RefusesWhatIsNotALegacyFile) {
         {"max_audio_channels -1", legacy_root("[]", "[]", "[" + video("-1") + "]")},
         {"max_audio_channels 2.0", legacy_root("[]", "[]", "[" + video("2.0") + "]")},
         {"max_audio_channels 4294967296", legacy_root("[]", "[]", "[" + video("4294967296") + "]")},
-        // Absurd slot counts would make the conversion allocate without bound.
-        {"max_audio_channels 4294967295", legacy_root("[]", "[]", "[" + video("4294967295") + "]")},
-        {"max_audio_channels 65537", legacy_root("[]", "[]", "[" + video("65537") + "]")},
-        {"more than a million slots in all",
-         legacy_root("[]", "[]", "[" + video("65536") + [] {
-             std::string more;
-             for (int i = 0; i < 16; ++i) more += "," + video("65536");
-             return more;
-         }() + "]")},
     };
     for (const auto& [label, text] : cases) {
         auto result = read_routing_configuration(text);
@@ -63,7 +54,7 @@ TEST(LegacyRead, RefusesWhatIsNotALegacyFile) {
 }
 
 // Each legacy record's required fields, the lengths its array form takes and
-// its name in the texts; the slot bound is reported where the count is read.
+// its name in the texts.
 TEST(LegacyRead, ErrorNamesTheFieldTheRecordAndTheLengthsItTakes) {
     const std::pair<std::string, std::string> cases[] = {
         {R"({"name":"o","madi_channels":[],"sdi_channels":[],"created_at":"c","modified_at":"m"})",
@@ -75,10 +66,6 @@ TEST(LegacyRead, ErrorNamesTheFieldTheRecordAndTheLengthsItTakes) {
          "at aes_channels[1].id: field given twice in AudioChannel"},
         {legacy_root("[]", "[]", std::string(R"([{"id":")") + kId + R"(","name":"v","assigned_audio_channels":[]}])"),
          "at sdi_channels[0]: missing field `channel_number` in LegacySdiChannel"},
-        {legacy_root("[]", "[]", "[" + video("65537") + "]"),
-         "at sdi_channels[0].max_audio_channels: max_audio_channels 65537 exceeds 65536"},
-        {legacy_root("[]", "[]", std::string(R"([[")") + kId + R"(","v",1,[],65537]])"),
-         "at sdi_channels[0][4]: max_audio_channels 65537 exceeds 65536"},
     };
     for (const auto& [text, error] : cases) {
         auto result = read_routing_configuration(text);
@@ -87,24 +74,87 @@ TEST(LegacyRead, ErrorNamesTheFieldTheRecordAndTheLengthsItTakes) {
     }
 }
 
-// Every slot that names a MADI channel gets a copy of its description: a
-// file of 2.6 MB here would make about 280 MB of records.
-TEST(LegacyRead, RefusesAFileWhoseConversionWouldGrowBeyondAProjectFile) {
-    const std::string description(4096, 'd');
-    const std::string madi = R"([{"id":")" + std::string(kId) + R"(","name":"MADI Ch 1","description":")" +
-                             description + R"(","enabled":true}])";
-    const auto slots_naming = [](const std::string& id) {
-        std::string ids = "[";
-        for (int k = 0; k < 65536; ++k) ids += (k == 0 ? "\"" : ",\"") + id + "\"";
-        return "[" + video("65536", ids + "]") + "]";
-    };
-    const std::string aes = "[" + audio("AES 1", "22222222-2222-4222-8222-222222222201") + "]";
+std::string slots_naming(const std::string& id, int slots = 65536) {
+    std::string ids = "[";
+    for (int k = 0; k < slots; ++k) ids += (k == 0 ? "\"" : ",\"") + id + "\"";
+    return "[" + video(std::to_string(slots), ids + "]") + "]";
+}
+std::string channels_of(int channels, const std::string& max) {
+    std::string list = "[";
+    for (int i = 0; i < channels; ++i) list += (i == 0 ? "" : ",") + video(max);
+    return list + "]";
+}
+const std::string kAesId = "22222222-2222-4222-8222-222222222201";
 
-    EXPECT_FALSE(read_routing_configuration(legacy_root(madi, aes, slots_naming(kId))).ok());
-    // The same slots naming the AES channel stay empty: nothing is copied.
-    const auto without_copies =
-        read_routing_configuration(legacy_root(madi, aes, slots_naming("22222222-2222-4222-8222-222222222201")));
-    EXPECT_TRUE(without_copies.ok()) << without_copies.error();
+// The converted configuration at the released bound, checked to convert.
+ConvertedConfiguration converted(const RoutingConfiguration& record) {
+    auto out = convert_legacy_configuration(record, kReleaseMaxProjectFileBytes);
+    EXPECT_TRUE(out.ok()) << out.error();
+    return out.ok() ? std::move(out).value() : ConvertedConfiguration{};
+}
+
+// What a converted configuration saves to with the shortest header.
+uint64_t saved_size(ConvertedConfiguration&& lists) {
+    NewAudioConfiguration saved;
+    move_configuration_lists(std::move(lists), saved);
+    return pretty_configuration_size(saved);
+}
+
+// A legacy file of a few megabytes can name more slots, or copy one long
+// description into more slots, than a project file of 256 MiB holds; it is
+// refused before any of it is converted (a huge slot count would otherwise
+// stop the run under the sanitizers).
+TEST(LegacyConversion, RefusesAProjectThatWouldSaveBeyondTheBound) {
+    const std::string long_madi = R"([{"id":")" + std::string(kId) + R"(","name":"MADI Ch 1","description":")" +
+                                  std::string(4096, 'd') + R"(","enabled":true}])";
+    const std::string aes = "[" + audio("AES 1", kAesId) + "]";
+    const struct {
+        const char* label;
+        std::string text;
+        bool converts;
+    } cases[] = {
+        {"4294967295 slots", legacy_root("[]", "[]", "[" + video("4294967295") + "]"), false},
+        {"40 channels of 65536 slots", legacy_root("[]", "[]", channels_of(40, "65536")), false},
+        // The copies alone make 256 MiB.
+        {"65536 slots copying 4 KiB", legacy_root(long_madi, aes, slots_naming(kId)), false},
+        // Slots naming the AES channel stay empty: nothing is copied.
+        {"65536 slots naming AES", legacy_root(long_madi, aes, slots_naming(kAesId)), true},
+        {"one channel of 65537 slots", legacy_root("[]", "[]", "[" + video("65537") + "]"), true},
+    };
+    for (const auto& c : cases) {
+        auto record = read_routing_configuration(c.text);
+        ASSERT_TRUE(record.ok()) << c.label << ": " << record.error();
+        const auto out = convert_legacy_configuration(std::move(record).value(), kReleaseMaxProjectFileBytes);
+        EXPECT_EQ(out.ok(), c.converts) << c.label;
+        if (!out.ok()) {
+            EXPECT_EQ(out.error(), "the converted project would save to more than 268435456 bytes") << c.label;
+        }
+    }
+}
+
+// The refusal before converting never refuses what saves within the bound:
+// each of these converts with a bound of exactly what it saves to.
+TEST(LegacyConversion, WhatSavesWithinTheBoundConverts) {
+    const std::string madi = "[" + audio("MADI Ch 1", "11111111-1111-4111-8111-111111111101") + "," +
+                             R"({"id":"11111111-1111-4111-8111-111111111102","name":"MADI Ch 2",)"
+                             R"("description":"\"quoted\"\n\u0001 and \u00e9","enabled":false}])";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"no channels", legacy_root()},
+        {"empty slots", legacy_root("[]", "[]", channels_of(3, "5000"))},
+        {"a channel without slots", legacy_root("[]", "[]", "[" + video("0", R"(["11111111-1111-4111-8111-111111111101"])") + "]")},
+        {"slots copying descriptions", legacy_root(madi, "[]", slots_naming("11111111-1111-4111-8111-111111111102", 3000))},
+        {"slots past their ids", legacy_root(madi, "[]", "[" + video("40", R"(["11111111-1111-4111-8111-111111111101"])") + "]")},
+    };
+    for (const auto& c : cases) {
+        auto record = read_routing_configuration(c.text);
+        ASSERT_TRUE(record.ok()) << c.label << ": " << record.error();
+        const uint64_t size = saved_size(converted(record.value()));
+        const auto at_size = convert_legacy_configuration(std::move(record).value(), size);
+        EXPECT_TRUE(at_size.ok()) << c.label << ": " << size;
+    }
 }
 
 TEST(LegacyRead, AcceptsObjectAndArrayForms) {
@@ -172,7 +222,7 @@ TEST(LegacyConversion, NumbersSourcesAndFillsSlotsFromMadiIds) {
         "," + video("0", R"(["11111111-1111-4111-8111-111111111101"])") + "]";
     auto record = read_routing_configuration(legacy_root(madi, aes, sdi));
     ASSERT_TRUE(record.ok()) << record.error();
-    const ConvertedConfiguration out = convert_legacy_configuration(record.value());
+    const ConvertedConfiguration out = converted(record.value());
 
     const std::vector<MadiChannel> expected_madi = {
         {1, 1, "L", false, ""}, {1, 1, "R", false, ""}, {1, 2, "L", false, ""}, {1, 4, "R", false, ""},
@@ -209,7 +259,7 @@ TEST(LegacyConversion, IgnoreFlagAndDescriptionCarryIntoSlotCopies) {
     const std::string madi = R"([{"id":")" + std::string(kId) + R"(","name":"MADI Ch 3","description":"Host","enabled":false}])";
     auto record = read_routing_configuration(legacy_root(madi, "[]", "[" + video("1", std::string(R"([")") + kId + "\"]") + "]"));
     ASSERT_TRUE(record.ok()) << record.error();
-    const ConvertedConfiguration out = convert_legacy_configuration(record.value());
+    const ConvertedConfiguration out = converted(record.value());
     const MadiChannel expected{1, 2, "L", true, "Host"};
     EXPECT_EQ(out.madi_channels.at(0), expected);
     EXPECT_EQ(out.sdi_channels.at(0).assignments.at(0).assigned, AudioSource{expected});
@@ -227,18 +277,18 @@ std::string read_data_file(const std::string& name) {
 TEST(LegacyGolden, ConvertedFileIsWrittenInTheCurrentFormat) {
     auto record = read_routing_configuration(read_data_file("legacy_small.json"));
     ASSERT_TRUE(record.ok()) << record.error();
-    ConvertedConfiguration converted = convert_legacy_configuration(record.value());
+    const ConvertedConfiguration out = converted(record.value());
     NewAudioConfiguration saved;
-    saved.name = converted.header.name;
+    saved.name = out.header.name;
     saved.version = "2.1";
-    saved.author = converted.header.author;
-    saved.buzz_out_completed_by = converted.header.buzz_out_completed_by;
-    saved.buzz_out_completed_at = converted.header.buzz_out_completed_at;
-    saved.madi_channels = converted.madi_channels;
-    saved.aes_channels = converted.aes_channels;
-    saved.sdi_channels = converted.sdi_channels;
-    saved.created_at = converted.header.created_at;
-    saved.modified_at = converted.header.modified_at;
+    saved.author = out.header.author;
+    saved.buzz_out_completed_by = out.header.buzz_out_completed_by;
+    saved.buzz_out_completed_at = out.header.buzz_out_completed_at;
+    saved.madi_channels = out.madi_channels;
+    saved.aes_channels = out.aes_channels;
+    saved.sdi_channels = out.sdi_channels;
+    saved.created_at = out.header.created_at;
+    saved.modified_at = out.header.modified_at;
     auto text = json_to_string_pretty_configuration(saved);
     ASSERT_TRUE(text.ok()) << text.error();
     const std::regex now(R"("modified_at": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00")");

@@ -74,7 +74,9 @@ std::optional<ConfigView> read_project(const fs::path& path) {
         return ConfigView{c.name, c.author, c.buzz_out_completed_by, c.buzz_out_completed_at, c.created_at, c};
     }
     if (auto legacy = read_routing_configuration(text.value())) {
-        ConvertedConfiguration c = convert_legacy_configuration(std::move(legacy).value());
+        auto converted = convert_legacy_configuration(std::move(legacy).value(), kMaxProjectFileBytes);
+        if (!converted) return std::nullopt;
+        ConvertedConfiguration& c = converted.value();
         const RoutingConfiguration& h = c.header;
         return ConfigView{h.name, h.author, h.buzz_out_completed_by, h.buzz_out_completed_at, h.created_at, c};
     }
