@@ -94,14 +94,16 @@ void install_input_callbacks(GLFWwindow* window) {
             queue_input(tarrow::PointerLeft{});
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow*, int button, int action, int) {
-        if (action == GLFW_PRESS || action == GLFW_RELEASE) queue_input(tarrow::MouseButton{button, action == GLFW_PRESS});
+        if (action == GLFW_PRESS || action == GLFW_RELEASE)
+            queue_input(tarrow::MouseButton{button, action == GLFW_PRESS});
     });
     glfwSetScrollCallback(window, [](GLFWwindow*, double x, double y) {
         queue_input(tarrow::WheelTurned{static_cast<float>(x), static_cast<float>(y)});
     });
     glfwSetKeyCallback(window, [](GLFWwindow*, int key, int, int action, int) {
         // Repeats are the toolkit's own business: it repeats a key held down.
-        if (action == GLFW_PRESS || action == GLFW_RELEASE) queue_input(tarrow::KeyChanged{key, action == GLFW_PRESS});
+        if (action == GLFW_PRESS || action == GLFW_RELEASE)
+            queue_input(tarrow::KeyChanged{key, action == GLFW_PRESS});
     });
     glfwSetCharCallback(window, [](GLFWwindow*, unsigned int code) { queue_input(tarrow::CharacterTyped{code}); });
     glfwSetWindowFocusCallback(window,
