@@ -1,7 +1,5 @@
 #include "shell/input_queue.h"
 
-#include <type_traits>
-
 namespace tarrow {
 
 namespace {

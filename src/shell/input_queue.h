@@ -80,7 +80,9 @@ public:
     //   rests where it was moved, so the widget under it is hovered), and in
     //   the frame right after the pointer moved with a button held (a drop
     //   target sees the dragged payload over it before the release);
-    // - a key after a pointer move, button or wheel;
+    // - the wheel after a button, a key (other than a modifier) or a
+    //   character, and a key or character after a pointer move, button or
+    //   wheel;
     // - a second key press (text fields take one key per frame);
     // - a modifier change after a key press or a character (the press keeps
     //   the modifiers it came with; with Ctrl down a character is not typed);

@@ -83,13 +83,10 @@ public:
     // the window's events do: whatever is queued reaches the next frames in
     // its order, a step per frame. Nothing may write the toolkit's input
     // (io.MousePos, io.MouseDown, keys, characters) directly.
-    void queue(const InputEvent& event) { input_.push(event); }
     bool input_waiting() const { return !input_.empty(); }
     // Runs frames until every queued event has reached one (at most
     // `max_frames`); returns how many it ran.
     int run_input(int max_frames = 200);
-    // The state the queue has handed to the frames so far.
-    const InputQueue& input() const { return input_; }
 
     // Keys. A press puts the key and its modifiers down and lets all go
     // again before the next frame, as fast typing and scripted input do; it

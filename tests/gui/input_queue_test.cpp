@@ -270,5 +270,34 @@ TEST(InputOrder, InputArrivingWithinOneFrameActsInTheOrderItCame) {
     }
 }
 
+// The first window (child windows too) whose name contains `name`.
+ImGuiWindow* window_named(std::string_view name) {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(w->Name).find(name) != std::string_view::npos) return w;
+    return nullptr;
+}
+
+TEST(InputOrder, TheWheelTurnsWhereThePointerMovedBeforeIt) {
+    Studio s;
+    for (uint32_t minor = 2; minor <= 64; ++minor)
+        s.h.app.madi_channels.push_back(MadiChannel{.major = 1, .minor = minor, .side = "L"});
+    s.h.app.sdi_channels.resize(40);
+    s.h.frame();
+    s.h.frame();
+    ImGuiWindow* sources = window_named("##sources_column_scroll");
+    ImGuiWindow* videos = window_named("##video_column_scroll");
+    ASSERT_TRUE(sources && videos);
+    ASSERT_GT(sources->ScrollMax.y, 0.0f);
+    ASSERT_GT(videos->ScrollMax.y, 0.0f);
+
+    s.h.move_to(Studio::centre(s.field()));
+    s.h.wheel(-2);
+    s.h.wheel(-1);
+    EXPECT_EQ(s.h.run_input(), 1) << "the move and the wheel steps in one frame";
+    s.h.frame();
+    EXPECT_GT(sources->Scroll.y, 0.0f);
+    EXPECT_EQ(videos->Scroll.y, 0.0f);
+}
+
 }  // namespace
 }  // namespace tarrow
