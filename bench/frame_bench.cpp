@@ -39,7 +39,7 @@ void BM_MatrixViewFrame(benchmark::State& state) {
         state.SkipWithError("no matrix scroll area");
         return;
     }
-    ImGui::GetIO().MousePos = ImVec2(800, 450);
+    h.move_to(ImVec2(800, 450));
     h.frame();
     set_ui_recorder(nullptr);  // as in the window: nothing records what is drawn
     for (auto _ : state) h.frame();

@@ -22,7 +22,7 @@
 #include "platform/files.h"
 #include "shell/close_requests.h"
 #include "shell/frame.h"
-#include "shell/key_queue.h"
+#include "shell/input_queue.h"
 #include "shell/window_icon.h"
 #include "ui/fonts.h"
 #include "ui/textures.h"
@@ -52,8 +52,8 @@ constexpr int kFramesAfterInput = 3;
 
 std::string g_glfw_error;
 int g_frames_to_run = kFramesAfterInput;
-// Key events wait here for the frames that hand them to the toolkit.
-tarrow::KeyQueue g_keys;
+// The window's input waits here for the frames that hand it to the toolkit.
+tarrow::InputQueue g_input;
 // Set by a worker that has sent its answer (see wake_worker_answered).
 std::atomic<bool> g_worker_answered{false};
 
@@ -73,25 +73,47 @@ void wake_worker_answered() {
     glfwPostEmptyEvent();
 }
 
-void queue_key(GLFWwindow*, int key, int, int action, int) {
-    // Repeats are the toolkit's own business: it repeats a key held down.
-    if (action == GLFW_PRESS || action == GLFW_RELEASE) g_keys.push(key, action == GLFW_PRESS);
+void queue_input(const tarrow::InputEvent& event) {
+    g_input.push(event);
     wake_for_frames();
 }
 
-// Input callbacks installed before the toolkit's backend, which chains to
-// them: they keep the loop running for the next few frames, and the key
-// callback queues the key events (the frame hands them to the toolkit).
-void install_wake_callbacks(GLFWwindow* window) {
-    glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
-    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { wake_for_frames(); });
-    glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { wake_for_frames(); });
-    glfwSetKeyCallback(window, queue_key);
-    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { wake_for_frames(); });
-    glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
-    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { wake_for_frames(); });
+// The window's callbacks, in place of the toolkit backend's own: every input
+// event is queued in the order it came (the frame hands it on, see
+// InputQueue), and anything that changes what the window shows keeps the loop
+// running for the next few frames.
+void install_input_callbacks(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow*, double x, double y) {
+        queue_input(tarrow::PointerMoved{static_cast<float>(x), static_cast<float>(y)});
+    });
+    // Entering, the window layer reports the pointer's place as a move.
+    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int entered) {
+        if (entered)
+            wake_for_frames();
+        else
+            queue_input(tarrow::PointerLeft{});
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int button, int action, int) {
+        if (action == GLFW_PRESS || action == GLFW_RELEASE)
+            queue_input(tarrow::MouseButton{button, action == GLFW_PRESS});
+    });
+    glfwSetScrollCallback(window, [](GLFWwindow*, double x, double y) {
+        queue_input(tarrow::WheelTurned{static_cast<float>(x), static_cast<float>(y)});
+    });
+    glfwSetKeyCallback(window, [](GLFWwindow*, int key, int, int action, int) {
+        // Repeats are the toolkit's own business: it repeats a key held down.
+        if (action == GLFW_PRESS || action == GLFW_RELEASE)
+            queue_input(tarrow::KeyChanged{key, action == GLFW_PRESS});
+    });
+    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int code) { queue_input(tarrow::CharacterTyped{code}); });
+    glfwSetWindowFocusCallback(window,
+                               [](GLFWwindow*, int focused) { queue_input(tarrow::FocusChanged{focused != 0}); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { wake_for_frames(); });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { wake_for_frames(); });
+    // A close request from the window manager (title-bar button, Alt+F4):
+    // the frames that show the Unsaved Changes dialog, or close, follow at
+    // once, without waiting for more input.
+    glfwSetWindowCloseCallback(window, [](GLFWwindow*) { wake_for_frames(); });
 }
 
 // Textures for the images the program shows (logo, mascots): linear
@@ -151,7 +173,9 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
-        if (g_keys.apply(ImGui::GetIO())) wake_for_frames();  // the rest goes in the next frames
+        // After the backend's update, which polls the pointer and buttons:
+        // the queue's state overrules it.
+        if (g_input.apply(ImGui::GetIO())) wake_for_frames();  // the rest goes in the next frames
         ImGui::NewFrame();
         tarrow::app_update(app, ctx);
         ImGui::Render();
@@ -201,7 +225,7 @@ int run() {
 
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
-    install_wake_callbacks(window);
+    install_input_callbacks(window);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -211,7 +235,8 @@ int run() {
     io.LogFilename = nullptr;
 
     int status = 0;
-    if (!ImGui_ImplGlfw_InitForOpenGL(window, true)) {
+    // The backend installs no callbacks of its own: the program's queue them.
+    if (!ImGui_ImplGlfw_InitForOpenGL(window, false)) {
         status = fail("cannot attach the GUI toolkit to the window");
     } else {
         if (!ImGui_ImplOpenGL3_Init(glsl_version)) {

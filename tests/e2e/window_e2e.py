@@ -33,10 +33,26 @@ def fail(message):
 
 
 def wait_for(predicate, seconds):
-    """Polls until the predicate holds or the time is up; the caller checks."""
+    """Polls until the predicate holds or the time is up; the caller checks.
+    Every step of these scripts waits so for the effect of its input (a drawn
+    change, a status text, a file), never for a fixed time."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline and not predicate():
         time.sleep(0.1)
+
+
+def wait_for_stable(look, seconds):
+    """Polls `look` until it gives the same non-empty answer twice running
+    (a window placed in one frame may still move in the next) or the time is
+    up; returns that answer, else the last one (the caller checks)."""
+    seen = [None, None]
+
+    def settled():
+        seen[0], seen[1] = seen[1], look()
+        return bool(seen[1]) and seen[0] == seen[1]
+
+    wait_for(settled, seconds)
+    return seen[1]
 
 
 def read_text(path):
@@ -192,13 +208,26 @@ ADD_MADI_BUTTON = (90, 120)
 
 
 def click(env, window, x, y):
-    """A click at a point of the window, held across frames like a key."""
-    xdotool(env, "mousemove", "--window", window, str(x), str(y))
-    time.sleep(0.3)
-    xdotool(env, "mousedown", "1")
-    time.sleep(0.3)
-    xdotool(env, "mouseup", "1")
-    time.sleep(0.3)
+    """A click at a point of the window: the move, the press and the release
+    sent at once. The program takes them in order, each in a frame of its
+    own, also before input sent after them."""
+    xdotool(env, "mousemove", "--window", window, str(x), str(y), "mousedown", "1", "mouseup", "1")
+
+
+def wait_until_drawn(env, window, program, shot, seconds=60):
+    """Takes screenshots of the window until it shows more than a flat colour
+    (the first frames may take a while on a software renderer), or the
+    program ended; returns the number of colours last seen."""
+    colours = [0]
+
+    def drawn():
+        subprocess.run(["import", "-window", window, shot], env=env, check=True, timeout=60)
+        colours[0] = int(subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True,
+                                        text=True, check=True, timeout=60).stdout.strip())
+        return colours[0] >= 8 or program.poll() is not None
+
+    wait_for(drawn, seconds)
+    return colours[0]
 
 
 class Screenshot:
@@ -211,6 +240,10 @@ class Screenshot:
         self.width, self.height = int(size[0]), int(size[1])
         self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True,
                                   timeout=60).stdout
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.rgb[at:at + 3])
 
     def find(self, colours, top=0):
         """Pixels of any of the colours, from row `top` down, as (x, y)."""
@@ -234,6 +267,28 @@ def centre(points):
 ROUTING_ISSUES_ITEM = [(0xB4, 0x8C, 0x00), (0xA0, 0x78, 0x00)]
 RESULTS_HEADING = [(255, 255, 0)]
 VERIFIED_BUTTON = [(80, 200, 120), (0, 120, 0)]
+# The status line's save state: "Unsaved changes", else "Saved".
+UNSAVED_ITEM = [(255, 170, 0), (180, 90, 0)]
+SAVED_ITEM = [(80, 200, 120), (0, 120, 0)]
+
+
+def status_line(shot, colours):
+    """Pixels of these colours on the status line (the window's last rows)."""
+    return shot.find(colours, top=shot.height - 40)
+
+
+def wait_until_saved_shows(env, window, shot_dir, show_output):
+    """Waits for the status line to show "Saved" (the items right of it move
+    when the save state changes)."""
+    path = os.path.join(shot_dir, "saved.png")
+
+    def saved_shown():
+        shot = Screenshot(env, window, path)
+        return bool(status_line(shot, SAVED_ITEM)) and not status_line(shot, UNSAVED_ITEM)
+
+    wait_for(saved_shown, 30)
+    if not saved_shown():
+        fail("the status line does not show the project saved" + show_output())
 
 
 def check_routing_item(env, window, shot_dir, show_output):
@@ -242,7 +297,8 @@ def check_routing_item(env, window, shot_dir, show_output):
     before = Screenshot(env, window, os.path.join(shot_dir, "status.png"))
     if before.find(RESULTS_HEADING):
         fail("yellow on screen before the routing check ran")
-    item = before.find(ROUTING_ISSUES_ITEM, top=before.height - 40)
+    item = wait_for_stable(
+        lambda: status_line(Screenshot(env, window, os.path.join(shot_dir, "status.png")), ROUTING_ISSUES_ITEM), 30)
     if not item:
         fail("no routing-issues item on the status line" + show_output())
     click(env, window, *centre(item))
@@ -262,7 +318,6 @@ def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
     """Ctrl+Shift+B opens the Buzz Out window; "All Destinations Verified"
     stores the verdict on the slot and auto-saves the project file."""
     press(env, window, "ctrl+shift+b")
-    button = []
 
     def button_shown():
         points = Screenshot(env, window, os.path.join(shot_dir, "buzz.png")).find(VERIFIED_BUTTON)
@@ -272,11 +327,9 @@ def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
         for x, y in points:
             rows.setdefault(y, []).append(x)
         widest = max(rows.items(), key=lambda r: len(r[1]), default=(0, []))
-        if len(widest[1]) > 100:
-            button[:] = [(x, widest[0]) for x in widest[1]]
-        return bool(button)
+        return [(x, widest[0]) for x in widest[1]] if len(widest[1]) > 100 else []
 
-    wait_for(button_shown, 30)
+    button = wait_for_stable(button_shown, 30)
     if not button:
         fail("no Buzz Out window with its verified button" + show_output())
     click(env, window, *centre(button))
@@ -303,19 +356,17 @@ def check_matrix_click(env, window, project, shot_dir, show_output):
     press(env, window, "ctrl+shift+m")
     # The pointer rests on the status line, so no hover band tints the cells.
     xdotool(env, "mousemove", "--window", window, "800", "885")
-    presenter_cell = []
 
     def cells_shown():
         shot = Screenshot(env, window, os.path.join(shot_dir, "matrix.png"))
         guest = shot.find(CELL_HOLDS_ROW)
         if not guest:
-            return False
+            return []
         left, right = min(x for x, _ in guest), max(x for x, _ in guest)
         top = min(y for _, y in guest)
-        presenter_cell[:] = [(x, y) for x, y in shot.find(CELL_EMPTY) if left <= x <= right and y < top]
-        return bool(presenter_cell)
+        return [(x, y) for x, y in shot.find(CELL_EMPTY) if left <= x <= right and y < top]
 
-    wait_for(cells_shown, 30)
+    presenter_cell = wait_for_stable(cells_shown, 30)
     if not presenter_cell:
         fail("no matrix view with the guest's green cell under the presenter's grey one" + show_output())
     click(env, window, *centre(presenter_cell))
@@ -332,38 +383,36 @@ def check_matrix_click(env, window, project, shot_dir, show_output):
     print("matrix click: Camera 1 CH1 now carries the presenter", flush=True)
     press(env, window, "ctrl+shift+m")
 
+    def editor_shown():
+        shot = Screenshot(env, window, os.path.join(shot_dir, "editor.png"))
+        return not shot.find(CELL_HOLDS_ROW) and shot.pixel(*PRESENTER_CHIP) == CHIP
 
-# The presenter's chip in the source column, and the two slot squares of
-# Camera 2 in the video column.
+    wait_for(editor_shown, 30)
+    if not editor_shown():
+        fail("Ctrl+Shift+M did not bring back the editor with the presenter's chip" + show_output())
+
+
+# The presenter's chip in the source column (and its colour), and the two
+# slot squares of Camera 2 in the video column.
 PRESENTER_CHIP = (70, 251)
+CHIP = (80, 80, 80)
 CAMERA_2_SQUARES = [(640, 649), (727, 649)]
 
 
-# How long the pointer rests where a drag starts and ends: many frames of the
-# sanitized program on a software renderer, also on a busy machine (the press
-# must reach a frame before the pointer moves on, and the drop target must see
-# the payload over it before the release).
-DRAG_REST = 1.5
-
-
 def drag(env, window, start, end):
-    """Press on start, move to end in steps as a hand does, rest, let go."""
-    xdotool(env, "mousemove", "--window", window, str(start[0]), str(start[1]))
-    time.sleep(0.3)
-    xdotool(env, "mousedown", "1")
-    time.sleep(DRAG_REST)
+    """Press on start, move to end in steps as a hand does, let go: all sent
+    at once. The program takes the press in a frame of its own, and lets the
+    drop target see the payload over it for a frame before the release."""
+    args = ["mousemove", "--window", window, str(start[0]), str(start[1]), "mousedown", "1"]
     steps = 8
     for k in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * k // steps
         y = start[1] + (end[1] - start[1]) * k // steps
-        xdotool(env, "mousemove", "--window", window, str(x), str(y))
-        time.sleep(0.1)
-    time.sleep(DRAG_REST)
-    xdotool(env, "mouseup", "1")
-    time.sleep(0.3)
+        args += ["mousemove", "--window", window, str(x), str(y)]
+    xdotool(env, *args, "mouseup", "1")
 
 
-def check_slot_drop(env, window, project, show_output):
+def check_slot_drop(env, window, project, shot_dir, show_output):
     """The presenter's chip dragged onto Camera 2's first square puts the
     presenter there; a click on its second square mutes that slot; Ctrl+S
     writes both."""
@@ -383,6 +432,7 @@ def check_slot_drop(env, window, project, show_output):
     if got[1].get("assigned") is not None or got[1].get("muted") is not True:
         fail("the click did not mute Camera 2 CH2: %r%s" % (got[1:], show_output()))
     print("drag and drop: Camera 2 CH1 carries the presenter, CH2 muted", flush=True)
+    wait_until_saved_shows(env, window, shot_dir, show_output)
 
 
 def check_no_display(binary, env):
@@ -418,21 +468,9 @@ def check_window(binary, env, project, root, shot_dir):
 
         xdotool(env, "windowfocus", "--sync", window)
 
-        # The first frames may take a while on a software renderer: take
-        # screenshots until the window shows its contents.
         os.makedirs(shot_dir, exist_ok=True)
         shot = os.path.join(shot_dir, "window.png")
-        colours = 0
-
-        def window_drawn():
-            nonlocal colours
-            subprocess.run(["import", "-display", display, "-window", "root", shot], env=env, check=True,
-                           timeout=60)
-            colours = int(subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True,
-                                         text=True, check=True, timeout=60).stdout.strip())
-            return colours >= 8 or program.poll() is not None
-
-        wait_for(window_drawn, 60)
+        colours = wait_until_drawn(env, window, program, shot)
         if colours < 8:
             fail("the window shows %d colour(s) only; screenshot %s%s" % (colours, shot, show_output()))
         print("screenshot %s: %d colours" % (shot, colours), flush=True)
@@ -461,7 +499,7 @@ def check_window(binary, env, project, root, shot_dir):
         print("saved: modified_at " + saved["modified_at"], flush=True)
 
         check_matrix_click(env, window, project, shot_dir, show_output)
-        check_slot_drop(env, window, project, show_output)
+        check_slot_drop(env, window, project, shot_dir, show_output)
         check_routing_item(env, window, shot_dir, show_output)
         check_buzz_out_verdict(env, window, project, shot_dir, show_output)
 

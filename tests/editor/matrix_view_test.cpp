@@ -296,7 +296,7 @@ TEST(MatrixView, HoverBands) {
     const ImVec2 origin(drawn[0].min.x - 2, drawn[0].min.y - 2);  // top-left of the body
 
     // Over the cell of row 1, column 1.
-    ImGui::GetIO().MousePos = centre(drawn[5 + 1]);
+    h.move_to(centre(drawn[5 + 1]));
     h.frame();
     std::vector<DrawnItem> got = bands(h);
     ASSERT_EQ(got.size(), 6u);
@@ -328,7 +328,7 @@ TEST(MatrixView, HoverBands) {
         {"header", ImVec2(origin.x + 60, origin.y - 10), 0, 0},
     };
     for (const auto& c : cases) {
-        ImGui::GetIO().MousePos = c.pointer;
+        h.move_to(c.pointer);
         h.frame();
         got = bands(h);
         size_t band_count = 0, crossing_count = 0;
@@ -436,12 +436,11 @@ TEST(MatrixView, AClickHeldOverSeveralFramesCounts) {
     FrameHarness h;
     small_matrix(h.app);
     h.frame();
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = centre(cells(h)[0]);
+    h.move_to(centre(cells(h)[0]));
     h.frame();
-    io.MouseDown[0] = true;
+    h.mouse_button(true);
     for (int held = 0; held < 5; ++held) h.frame();
-    io.MouseDown[0] = false;
+    h.mouse_button(false);
     h.frame();
     EXPECT_EQ(slot(h.app, 0, 0).assigned, h.app.matrix_cache.rows[0]);
 }
@@ -539,12 +538,12 @@ TEST(MatrixView, LabelsAndHeadersStopAtTheBodysScrollBars) {
         {"vertical", ImVec2(cells_area.Max.x + bar / 2, (body->Pos.y + cells_area.Max.y) / 2)},
     };
     for (const auto& c : on_bars) {
-        ImGui::GetIO().MousePos = c.pointer;
+        h.move_to(c.pointer);
         h.frame();
         EXPECT_TRUE(bands(h).empty()) << c.bar;
     }
     // Just inside the cells, the bands are there.
-    ImGui::GetIO().MousePos = ImVec2(cells_area.Max.x - 2, cells_area.Max.y - 2);
+    h.move_to(ImVec2(cells_area.Max.x - 2, cells_area.Max.y - 2));
     h.frame();
     EXPECT_FALSE(bands(h).empty());
 }

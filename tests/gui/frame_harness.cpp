@@ -2,6 +2,9 @@
 
 #include <imgui_internal.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "model/legacy.h"
 #include "shell/shortcuts.h"
 #include "ui/fonts.h"
@@ -102,9 +105,45 @@ FrameContext FrameHarness::frame() {
     return ctx;
 }
 
+namespace {
+// The toolkit rounds the pointer it was given down to whole pixels.
+bool same_pointer(ImVec2 in_io, ImVec2 queued) {
+    return (in_io.x == queued.x && in_io.y == queued.y) ||
+           (in_io.x == ImFloor(queued.x) && in_io.y == ImFloor(queued.y));
+}
+}  // namespace
+
 void FrameHarness::start_frame() {
-    keys_.apply(ImGui::GetIO());
+    ImGuiIO& io = ImGui::GetIO();
+    // Input written past the queue would be overruled without a trace: a
+    // test that does so stops here, saying what to use instead.
+    bool buttons_as_queued = true;
+    for (int b = 0; b < InputQueue::kButtons; ++b)
+        buttons_as_queued = buttons_as_queued && io.MouseDown[b] == input_.button_down(b);
+    if (!same_pointer(io.MousePos, input_.pointer()) || !buttons_as_queued) {
+        std::fputs("FrameHarness: io.MousePos or io.MouseDown was written directly; queue the input "
+                   "(move_to, mouse_button, click_at, ...)\n",
+                   stderr);
+        std::abort();
+    }
+    input_.apply(io);
     ImGui::NewFrame();
+}
+
+void FrameHarness::frames_until_applied() {
+    // Bounded only against a queue that never empties; a step is a frame.
+    int frames = 0;
+    do frame();
+    while (input_waiting() && ++frames < 200);
+}
+
+int FrameHarness::run_input(int max_frames) {
+    int frames = 0;
+    while (input_waiting() && frames < max_frames) {
+        frame();
+        ++frames;
+    }
+    return frames;
 }
 
 namespace {
@@ -118,37 +157,56 @@ std::vector<int> modifier_keys(Mods mods) {
 }  // namespace
 
 void FrameHarness::key_down(int key, Mods mods) {
-    for (int modifier : modifier_keys(mods)) keys_.push(modifier, true);
-    keys_.push(key, true);
+    for (int modifier : modifier_keys(mods)) key_event(modifier, true);
+    key_event(key, true);
 }
 
 void FrameHarness::release_all_keys() {
-    const ImGuiIO& io = ImGui::GetIO();
-    for (int k = 0; k < static_cast<int>(std::size(io.KeysDown)); ++k)
-        if (io.KeysDown[k]) keys_.push(k, false);
+    for (int k = 0; k < InputQueue::kKeys; ++k)
+        if (input_.key_down(k)) key_event(k, false);
+}
+
+void FrameHarness::queue_stroke(int key, Mods mods) {
+    const std::vector<int> modifiers = modifier_keys(mods);
+    for (int modifier : modifiers) key_event(modifier, true);
+    key_event(key, true);
+    key_event(key, false);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) key_event(*it, false);
 }
 
 FrameContext FrameHarness::press(int key, Mods mods) {
-    const std::vector<int> modifiers = modifier_keys(mods);
-    const std::uint64_t key_press = keys_.pushed() + modifiers.size();
-    for (int modifier : modifiers) keys_.push(modifier, true);
-    keys_.push(key, true);
-    keys_.push(key, false);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) keys_.push(*it, false);
+    const std::uint64_t key_press = input_.pushed() + modifier_keys(mods).size();
+    queue_stroke(key, mods);
     FrameContext ctx;
     do ctx = frame();
-    while (keys_.applied() <= key_press);
+    while (input_.applied() <= key_press);
     return ctx;
 }
 
 void FrameHarness::type_text(std::string_view utf8) {
-    ImGui::GetIO().AddInputCharactersUTF8(std::string(utf8).c_str());
+    const std::string text(utf8);
+    const char* at = text.c_str();
+    const char* const end = at + text.size();
+    while (at < end) {
+        unsigned int code = 0;
+        const int length = ImTextCharFromUtf8(&code, at, end);
+        if (length <= 0) break;
+        at += length;
+        if (code != 0) input_.push(CharacterTyped{code});
+    }
+}
+
+void FrameHarness::queue_click(ImVec2 pos, int clicks) {
+    move_to(pos);
+    for (int k = 0; k < clicks; ++k) {
+        mouse_button(true);
+        mouse_button(false);
+    }
 }
 
 void FrameHarness::click_at(ImVec2 pos) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = pos;
-    frame();
+    move_to(pos);
+    frames_until_applied();
     press_and_release_mouse();
 }
 
@@ -192,13 +250,12 @@ bool FrameHarness::hover_found(const std::function<const DrawnItem*()>& find_ite
     // the final rect.
     // A widget that a click in the last frame brought about is drawn from the
     // next frame on.
-    ImGuiIO& io = ImGui::GetIO();
     if (!find_item()) frame();
     for (int settle = 0; settle < 2; ++settle) {
         const DrawnItem* item = find_item();
         if (!item) return false;
-        io.MousePos = centre(*item);
-        frame();
+        move_to(centre(*item));
+        frames_until_applied();
     }
     return find_item() != nullptr;
 }
@@ -208,11 +265,10 @@ bool FrameHarness::hover(std::string_view caption, std::string_view window) {
 }
 
 void FrameHarness::press_and_release_mouse() {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MouseDown[0] = true;
-    frame();
-    io.MouseDown[0] = false;
-    frame();
+    mouse_button(true);
+    frames_until_applied();
+    mouse_button(false);
+    frames_until_applied();
 }
 
 bool FrameHarness::click(std::string_view caption, std::string_view window) {
@@ -231,7 +287,7 @@ bool FrameHarness::type_into(std::string_view field, std::string_view text, std:
     press(key::A, kCtrl);        // select all
     press(keys::Backspace);      // and delete it
     type_text(text);
-    frame();
+    frames_until_applied();
     press(keys::Enter);
     return true;
 }
@@ -262,22 +318,21 @@ bool FrameHarness::choose(std::string_view combo, std::string_view entry, std::s
 }
 
 bool FrameHarness::drag(ImVec2 from, ImVec2 to) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = from;
-    frame();
-    io.MouseDown[0] = true;
-    frame();
+    move_to(from);
+    frames_until_applied();
+    mouse_button(true);
+    frames_until_applied();
     // Several steps, the first past the drag threshold, as a hand moves.
     constexpr int kSteps = 6;
     for (int step = 1; step <= kSteps; ++step) {
         const float t = static_cast<float>(step) / kSteps;
-        io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        frame();
+        move_to(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        frames_until_applied();
     }
     frame();  // resting on the target, which takes the payload in
     const bool dragging = ImGui::GetDragDropPayload() != nullptr;
-    io.MouseDown[0] = false;
-    frame();  // the drop
+    mouse_button(false);
+    frames_until_applied();  // the drop
     frame();
     return dragging;
 }

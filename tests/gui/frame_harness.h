@@ -1,8 +1,9 @@
 #pragma once
 // Headless frames of the whole program: an ImGui context without a window,
 // the program's fonts, a 1600 x 900 display, input fed the way the window
-// layer feeds it (key array by GLFW key code, modifiers, mouse, characters),
-// an injected clock, and a record of what each frame drew. Each harness owns
+// feeds it (pointer, buttons, wheel, keys by GLFW key code and characters,
+// all through the program's input queue), an injected clock, and a record of
+// what each frame drew. Each harness owns
 // a sandbox (see Sandbox), so no frame under test can touch the user's
 // settings or open a real dialog.
 //
@@ -23,7 +24,7 @@
 #include "app/app.h"
 #include "shell/close_requests.h"
 #include "shell/frame.h"
-#include "shell/key_queue.h"
+#include "shell/input_queue.h"
 #include "support/test_env.h"
 #include "ui/widgets.h"
 
@@ -78,24 +79,41 @@ public:
     void request_close() { window_asked_to_close_ = true; }
     bool window_closed() const { return closed_; }
 
-    // Keys go through the program's key queue (see KeyQueue), as the
-    // window's key events do. A press puts the key and its modifiers down
-    // and lets all go again before the next frame, as fast typing and
-    // scripted input do; it runs frames until the press has reached one and
-    // returns that frame's context. The releases reach the next frame.
+    // All input goes through the program's input queue (see InputQueue), as
+    // the window's events do: whatever is queued reaches the next frames in
+    // its order, a step per frame. Nothing may write the toolkit's input
+    // (io.MousePos, io.MouseDown, keys, characters) directly.
+    bool input_waiting() const { return !input_.empty(); }
+    // Runs frames until every queued event has reached one (at most
+    // `max_frames`); returns how many it ran.
+    int run_input(int max_frames = 200);
+
+    // Keys. A press puts the key and its modifiers down and lets all go
+    // again before the next frame, as fast typing and scripted input do; it
+    // runs frames until the press has reached one and returns that frame's
+    // context. The releases reach the next frame.
     FrameContext press(int key, Mods mods = {});
+    // The same stroke, queued only.
+    void queue_stroke(int key, Mods mods = {});
     // One key event as the window reports it, for the next frame.
-    void key_event(int key, bool down) { keys_.push(key, down); }
-    bool keys_waiting() const { return !keys_.empty(); }
+    void key_event(int key, bool down) { input_.push(KeyChanged{key, down}); }
     // For tests that run ImGui frames of their own: holds the key and its
     // modifiers down, lets go of every key down, and starts such a frame
-    // (the queued keys, then ImGui::NewFrame; no app_update).
+    // (the queued input, then ImGui::NewFrame; no app_update).
     void key_down(int key, Mods mods = {});
     void release_all_keys();
     void start_frame();
+    // Characters typed, queued (each reaches a frame after the events
+    // queued before it).
     void type_text(std::string_view utf8);
 
-    // Mouse: moves there (one frame), presses (one frame), releases (one frame).
+    // Mouse. The pointer moves there, for the next frame.
+    void move_to(ImVec2 pos) { input_.push(PointerMoved{pos.x, pos.y}); }
+    void mouse_button(bool down, int button = 0) { input_.push(MouseButton{button, down}); }
+    void wheel(float steps) { input_.push(WheelTurned{0.0f, steps}); }
+    // Moves there, presses and lets go, all queued: a double click is two.
+    void queue_click(ImVec2 pos, int clicks = 1);
+    // Moves there (one frame), presses (one frame), releases (one frame).
     void click_at(ImVec2 pos);
     // Clicks the last widget drawn in the previous frame with this caption
     // (optionally only in the named window); false when there is none.
@@ -155,9 +173,11 @@ private:
     // Points at the found widget until it rests there (see hover()).
     bool hover_found(const std::function<const DrawnItem*()>& find_item);
     void press_and_release_mouse();
+    // Runs frames until all queued input has reached one (at least one frame).
+    void frames_until_applied();
 
     ImGuiContext* context_ = nullptr;
-    KeyQueue keys_;
+    InputQueue input_;
     UiRecorder recorder_;
     // The window side of closing, the same as the real window uses.
     bool window_asked_to_close_ = false;

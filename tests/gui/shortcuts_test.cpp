@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/frame_harness.h"
-#include "shell/key_queue.h"
+#include "shell/input_queue.h"
 
 namespace tarrow {
 namespace {
@@ -139,12 +139,12 @@ TEST(ShortcutsInFrames, StrokesThatArriveTogetherAllCount) {
     stroke(key::M, true);
     stroke(key::M, true);
     int matrix_toggles = 0;
-    for (int frames = 0; h.keys_waiting() && frames < 20; ++frames) {
+    for (int frames = 0; h.input_waiting() && frames < 20; ++frames) {
         const bool matrix = h.app.matrix_view_enabled;
         h.frame();
         if (h.app.matrix_view_enabled != matrix) ++matrix_toggles;
     }
-    EXPECT_FALSE(h.keys_waiting());
+    EXPECT_FALSE(h.input_waiting());
     EXPECT_TRUE(h.app.new_configuration_open);
     EXPECT_EQ(matrix_toggles, 2);
     EXPECT_FALSE(ImGui::GetIO().KeyCtrl) << "all keys let go in the end";

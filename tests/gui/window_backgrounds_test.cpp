@@ -85,7 +85,7 @@ TEST(WindowBackgrounds, DialogsAndTooltipsHideTheEditorBeneathThemInBothLooks) {
              // The first row's chip: the tooltip lies over the rows below.
              const DrawnItem* chip = h.find("M 1.01 L", "##sources_column");
              ASSERT_TRUE(chip);
-             ImGui::GetIO().MousePos = ImVec2((chip->min.x + chip->max.x) / 2, (chip->min.y + chip->max.y) / 2);
+             h.move_to(ImVec2((chip->min.x + chip->max.x) / 2, (chip->min.y + chip->max.y) / 2));
          },
          "##Tooltip",
          [](FrameHarness& h) {

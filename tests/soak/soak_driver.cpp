@@ -364,7 +364,7 @@ private:
     std::optional<ImVec2> point_at(const Target& target) {
         const DrawnItem* item = resolve(target);
         if (!item) return std::nullopt;
-        ImGui::GetIO().MousePos = centre(*item);
+        h_.move_to(centre(*item));
         h_.frame();
         item = resolve(target);
         if (!item) return std::nullopt;
