@@ -7,6 +7,7 @@
 #include "exports/export_error.h"
 #include "exports/report_common.h"
 #include "model/configuration.h"
+#include "model/json_fields.h"
 #include "model/json_writer.h"
 #include "model/labels.h"
 #include "model/record_json.h"
@@ -78,8 +79,7 @@ void write_report_sdi_channel(json::Writer& w, const SdiChannel& channel) {
     w.key("location");
     w.string(channel.location);
     w.key("group_id");
-    if (channel.group_id) write_uuid(*channel.group_id, w);
-    else w.null();
+    json::write_value(channel.group_id, w);
     w.key("slots");
     w.begin_array();
     for (const SdiAssignment& slot : channel.assignments) write_report_slot(w, slot);
