@@ -115,6 +115,4 @@ void routing_check_command(App& app) {
     app.routing_check_open = true;
 }
 
-bool routing_summary_clean(const App& app) { return !routing_has_issues(app); }
-
 }  // namespace tarrow

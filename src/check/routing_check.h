@@ -31,7 +31,4 @@ bool routing_has_issues(const App& app);
 // results window opens on it, scrolled to the top.
 void routing_check_command(App& app);
 
-// The routing summary of the status line: true when the check finds nothing.
-bool routing_summary_clean(const App& app);
-
 }  // namespace tarrow

@@ -16,4 +16,17 @@ bool icon_button(char32_t glyph, std::string_view hover);
 // memory, so the section follows in the same frame.
 void collapsible_header_toggle(bool& open, ImGuiID flag_id, std::string_view header_text);
 
+// A column's scroll area: a bordered child region under the fixed `id` that
+// takes the space left, padded by 6 and rounded like the frames; `contents`
+// draws in it while it is visible.
+template <class Contents>
+void column_scroll_area(const char* id, Contents&& contents) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, ImGui::GetStyle().FrameRounding);
+    const bool visible = ImGui::BeginChild(id, ImVec2(0, 0), true);
+    ImGui::PopStyleVar(2);
+    if (visible) contents();
+    ImGui::EndChild();
+}
+
 }  // namespace tarrow

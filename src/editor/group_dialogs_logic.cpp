@@ -138,12 +138,6 @@ std::optional<bool> apply_group_number_change(const GroupNumberRequest& request,
     return changed;
 }
 
-std::string embedded_group_name(const std::vector<EmbeddedChannel>& embedded, uint32_t group) {
-    for (const EmbeddedChannel& c : embedded)
-        if (c.group == group) return c.group_name;
-    return {};
-}
-
 bool rename_embedded_group(std::vector<EmbeddedChannel>& embedded, uint32_t group, const std::string& name) {
     bool matched = false;
     for (EmbeddedChannel& c : embedded)

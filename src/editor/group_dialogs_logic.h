@@ -48,9 +48,6 @@ ImVec4 group_number_message_color(std::string_view text);
 std::optional<bool> apply_group_number_change(const GroupNumberRequest& request, SourceListRefs lists,
                                               std::vector<SdiChannel>& sdi_channels);
 
-// The name of the group's first record in list order; empty when none.
-std::string embedded_group_name(const std::vector<EmbeddedChannel>& embedded, uint32_t group);
-
 // Names every record of the group as typed; true when a record matched.
 // Copies held by slots keep their own name.
 bool rename_embedded_group(std::vector<EmbeddedChannel>& embedded, uint32_t group, const std::string& name);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/labels.h"
+#include "model/sources.h"
 #include "ui/fonts.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
@@ -286,10 +287,7 @@ void refresh_matrix_cache(App& app) {
     if (key == cache.sources_hash && !cache.rows.empty()) return;
     cache.sources_hash = key;
     cache.rows.clear();
-    for_each_source_list(app, [&](const auto& list) {
-        for (const auto& record : list)
-            if (!record.muted) cache.rows.emplace_back(record);
-    });
+    for_each_source_list(app, [&](const auto& list) { collect_active_sources(list, cache.rows); });
     cache.row_labels = matrix_row_labels(cache.rows);
     cache.column_captions = matrix_slot_captions(largest_slot_count(app.sdi_channels));
 }

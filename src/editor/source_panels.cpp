@@ -431,12 +431,7 @@ void audio_sources_panel(SourceColumnRefs refs) {
 }
 
 void sources_column_scroll(SourceColumnRefs refs) {
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, ImGui::GetStyle().FrameRounding);
-    const bool visible = ImGui::BeginChild("##sources_column_scroll", ImVec2(0, 0), true);
-    ImGui::PopStyleVar(2);
-    if (visible) audio_sources_panel(refs);
-    ImGui::EndChild();
+    column_scroll_area("##sources_column_scroll", [&] { audio_sources_panel(refs); });
 }
 
 }  // namespace tarrow

@@ -507,12 +507,7 @@ void video_channels_panel(VideoColumnRefs& refs) {
 }  // namespace
 
 void video_column_scroll(VideoColumnRefs refs) {
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, ImGui::GetStyle().FrameRounding);
-    const bool visible = ImGui::BeginChild("##video_column_scroll", ImVec2(0, 0), true);
-    ImGui::PopStyleVar(2);
-    if (visible) video_channels_panel(refs);
-    ImGui::EndChild();
+    column_scroll_area("##video_column_scroll", [&] { video_channels_panel(refs); });
 }
 
 }  // namespace tarrow

@@ -27,8 +27,6 @@ ImVec4 to_color(Rgb c) {
                   static_cast<float>(c.b) / 255.0f, 1.0f);
 }
 
-std::string glyph(char32_t cp) { return icon_to_string(cp); }
-
 std::string uuid_string(const char* prefix, const Uuid& id) {
     const UuidText text = uuid_text(id);
     return prefix + std::string(text.data(), text.size());
@@ -129,9 +127,9 @@ void video_group_edit_form(std::string& name, std::string& description, Rgb& col
     ui::label("Color:");
     group_color_swatches(color);
     ImGui::Separator();
-    if (ui::button(glyph(icon::check) + " Add Group")) outcome.create = outcome.close = true;
+    if (ui::button(icon_to_string(icon::check) + " Add Group")) outcome.create = outcome.close = true;
     ImGui::SameLine();
-    if (ui::button(glyph(icon::cancel) + " Cancel")) outcome.close = true;
+    if (ui::button(icon_to_string(icon::cancel) + " Cancel")) outcome.close = true;
 }
 
 // --- Edit Video Source Groups -------------------------------------------------
@@ -152,7 +150,7 @@ struct EditOutcome {
 
 void edit_group_fields(VideoSourceGroup& group, bool& collapsed, ImGuiID palette_flag, EditWindowMemory& memory,
                        EditOutcome& outcome) {
-    if (ui::button(glyph(collapsed ? icon::expand_more : icon::expand_less))) {
+    if (ui::button(icon_to_string(collapsed ? icon::expand_more : icon::expand_less))) {
         set_id_in_temp_set(memory.storage, memory.collapsed_set, collapsed, group.id);
         collapsed = !collapsed;
     }
@@ -160,7 +158,7 @@ void edit_group_fields(VideoSourceGroup& group, bool& collapsed, ImGuiID palette
     color_patch(group.color.value_or(kEditGroupDefaultColor), 20, 3);
     ImGui::SameLine();
     bool palette_open = memory.storage.GetBool(palette_flag, false);
-    if (ui::button(glyph(icon::palette) + " Color")) {
+    if (ui::button(icon_to_string(icon::palette) + " Color")) {
         palette_open = !palette_open;
         memory.storage.SetBool(palette_flag, palette_open);
     }
@@ -184,13 +182,13 @@ void edit_group_actions(const VideoSourceGroup& group, size_t position, const st
     const auto members = std::count_if(channels.begin(), channels.end(),
                                        [&](const SdiChannel& c) { return c.group_id == group.id; });
     field_label(number_text("Channels: ", static_cast<uint64_t>(members)));
-    if (ui::button(glyph(icon::sort) + " Reorder Channels")) {
+    if (ui::button(icon_to_string(icon::sort) + " Reorder Channels")) {
         reorder_group_id = group.id;
         reorder_channels_open = true;
     }
     ui::hover_text("Drag to reorder channels in this group");
     ImGui::SameLine();
-    if (ui::button(glyph(icon::delete_bin) + " Delete")) outcome.delete_request = position;
+    if (ui::button(icon_to_string(icon::delete_bin) + " Delete")) outcome.delete_request = position;
     ui::hover_text("Delete this group");
 }
 
@@ -234,7 +232,7 @@ void show_groups_panel(std::vector<VideoSourceGroup>& groups, const std::vector<
         ImGui::EndChild();
     }
     ImGui::Separator();
-    if (ui::button(glyph(icon::check) + " Close")) outcome.close = true;
+    if (ui::button(icon_to_string(icon::check) + " Close")) outcome.close = true;
 }
 
 // --- Reorder Channels ---------------------------------------------------------
@@ -260,11 +258,11 @@ struct ReorderOutcome {
 void reorder_channel_row(const SdiChannel& channel, size_t k, size_t n, ReorderOutcome& outcome) {
     ImGui::PushID(static_cast<int>(k));
     ImGui::BeginDisabled(k == 0);
-    if (ui::button(glyph(icon::arrow_upward))) outcome.move_up = k;
+    if (ui::button(icon_to_string(icon::arrow_upward))) outcome.move_up = k;
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::BeginDisabled(k + 1 == n);
-    if (ui::button(glyph(icon::arrow_downward))) outcome.move_down = k;
+    if (ui::button(icon_to_string(icon::arrow_downward))) outcome.move_down = k;
     ImGui::EndDisabled();
     ImGui::SameLine();
     ui::label(std::string(shown_name(channel.source_type)) + " - " + channel.name);
@@ -288,7 +286,7 @@ void show_reorder_channels_body(const std::vector<size_t>& members, const std::v
         ImGui::EndChild();
     }
     ImGui::Separator();
-    if (ui::button(glyph(icon::check) + " Close")) outcome.close = true;
+    if (ui::button(icon_to_string(icon::check) + " Close")) outcome.close = true;
 }
 
 void place_window(ImVec2 offset) {
@@ -301,9 +299,9 @@ void place_window(ImVec2 offset) {
 
 void video_groups_header(bool& add_group_open, bool& edit_groups_open, const std::vector<VideoSourceGroup>& groups) {
     field_label("Video Source Groups:");
-    if (ui::button(glyph(icon::add) + " Add Group")) add_group_open = true;
+    if (ui::button(icon_to_string(icon::add) + " Add Group")) add_group_open = true;
     ImGui::SameLine();
-    if (ui::button(glyph(icon::edit) + " Edit Groups")) edit_groups_open = true;
+    if (ui::button(icon_to_string(icon::edit) + " Edit Groups")) edit_groups_open = true;
     ImGui::SameLine();
     ui::label(number_text("(", groups.size(), " groups)"));
 }
@@ -311,7 +309,7 @@ void video_groups_header(bool& add_group_open, bool& edit_groups_open, const std
 void video_group_header_row(bool& collapsed, std::set<Uuid>& collapsed_video_groups, const VideoSourceGroup& group,
                             Rgb color, size_t member_count, std::optional<Uuid>& reorder_group_id,
                             bool& reorder_channels_open) {
-    if (ui::button(glyph(collapsed ? icon::expand_more : icon::expand_less))) {
+    if (ui::button(icon_to_string(collapsed ? icon::expand_more : icon::expand_less))) {
         if (collapsed)
             collapsed_video_groups.erase(group.id);
         else
@@ -329,7 +327,7 @@ void video_group_header_row(bool& collapsed, std::set<Uuid>& collapsed_video_gro
         ui::label_in_font(fonts().italic, group.description);
     }
     ImGui::SameLine();
-    if (ui::button(glyph(icon::sort) + " Reorder")) {
+    if (ui::button(icon_to_string(icon::sort) + " Reorder")) {
         reorder_group_id = group.id;
         reorder_channels_open = true;
     }
@@ -344,7 +342,7 @@ bool show_add_group_window(bool& add_group_open, std::string& new_group_name_inp
     place_window(ImVec2(0, 0));
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
-    if (ImGui::Begin((glyph(icon::add) + " Add Video Source Group").c_str(), nullptr, flags))
+    if (ImGui::Begin((icon_to_string(icon::add) + " Add Video Source Group").c_str(), nullptr, flags))
         video_group_edit_form(new_group_name_input, new_group_description_input, new_group_color, outcome);
     ImGui::End();
     if (outcome.close) add_group_open = false;
@@ -361,7 +359,7 @@ bool show_edit_groups_window(bool& edit_groups_open, std::vector<VideoSourceGrou
     place_window(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(700, 0), ImGuiCond_FirstUseEver);
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    if (ImGui::Begin((glyph(icon::edit) + " Edit Video Source Groups").c_str(), nullptr, flags)) {
+    if (ImGui::Begin((icon_to_string(icon::edit) + " Edit Video Source Groups").c_str(), nullptr, flags)) {
         EditWindowMemory memory{*ImGui::GetStateStorage(), ImGui::GetID("collapsed_groups"),
                                 ImGui::GetID("groups_list_height")};
         show_groups_panel(video_groups, sdi_channels, reorder_group_id, reorder_channels_open, memory, outcome);
@@ -387,7 +385,8 @@ bool show_reorder_channels_window(bool& reorder_channels_open, const std::option
     place_window(ImVec2(360, 0));
     ImGui::SetNextWindowSize(ImVec2(500, 0), ImGuiCond_FirstUseEver);
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    const std::string title = window_title(glyph(icon::sort) + " Reorder Channels: " + group->name, "reorder_channels");
+    const std::string title =
+        window_title(icon_to_string(icon::sort) + " Reorder Channels: " + group->name, "reorder_channels");
     if (ImGui::Begin(title.c_str(), nullptr, flags)) show_reorder_channels_body(members, sdi_channels, outcome);
     ImGui::End();
     bool changed = false;

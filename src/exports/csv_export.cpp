@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "exports/export_error.h"
+#include "exports/export_file.h"
 #include "exports/report_common.h"
 #include "model/labels.h"
 #include "model/sort_orders.h"
 #include "model/source_key.h"
 #include "model/video.h"
-#include "platform/files.h"
 
 namespace tarrow {
 
@@ -197,15 +196,14 @@ std::string build_csv_export(const App& app) {
 }
 
 void export_csv(const App& app) {
-    const std::string text = build_csv_export(app);
-    const auto target = choose_export_target("CSV files", "csv", app.config_header.name + "_routing.csv");
-    if (!target) return;
-    if (const Status written = write_file_atomic(*target, text); !written) {
-        report_export_failure("Failed to save CSV file:", written.error(),
-                              "Please check that the file is not open in another program.");
-    }
+    // The text is always built: there is no build failure to report.
+    static constexpr ExportFile kCsvFile{
+        .filter_name = "CSV files",
+        .extension = "csv",
+        .name_suffix = "_routing.csv",
+        .save_failure = "Failed to save CSV file:",
+        .save_closing = "Please check that the file is not open in another program."};
+    save_export(app, build_csv_export(app), kCsvFile);
 }
-
-void export_csv_command(App& app) { export_csv(app); }
 
 }  // namespace tarrow

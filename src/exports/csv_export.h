@@ -16,7 +16,5 @@ std::string build_csv_export(const App& app);
 // target and writes it. A failed write goes to standard error and an
 // "Export Error" box.
 void export_csv(const App& app);
-// The same as the command of the menus and shortcuts.
-void export_csv_command(App& app);
 
 }  // namespace tarrow

@@ -3,10 +3,8 @@
 #include "app/app.h"
 #include "exports/download_page.h"
 #include "exports/excel_sheets.h"
-#include "exports/export_error.h"
-#include "exports/report_common.h"
+#include "exports/export_file.h"
 #include "model/time_text.h"
-#include "platform/files.h"
 
 namespace tarrow {
 
@@ -61,19 +59,14 @@ Result<std::string> build_excel_workbook(const App& app) {
 }
 
 void export_excel(const App& app) {
-    const auto workbook = build_excel_workbook(app);
-    if (!workbook) {
-        report_export_failure("Failed to generate Excel file:", workbook.error());
-        return;
-    }
-    const auto target = choose_export_target("Excel files", "xlsx", app.config_header.name + "_routing.xlsx");
-    if (!target) return;
-    if (const Status written = write_file_atomic(*target, workbook.value()); !written) {
-        report_export_failure("Failed to save Excel file:", written.error(),
-                              "If the file is open in Excel, please close it and try again.");
-    }
+    static constexpr ExportFile kExcelFile{
+        .build_failure = "Failed to generate Excel file:",
+        .filter_name = "Excel files",
+        .extension = "xlsx",
+        .name_suffix = "_routing.xlsx",
+        .save_failure = "Failed to save Excel file:",
+        .save_closing = "If the file is open in Excel, please close it and try again."};
+    save_export(app, build_excel_workbook(app), kExcelFile);
 }
-
-void export_excel_command(App& app) { export_excel(app); }
 
 }  // namespace tarrow

@@ -19,7 +19,5 @@ Result<std::string> build_excel_workbook(const App& app);
 // target and writes it there. Failures go to standard error and an "Export
 // Error" box; a failed write leaves any existing file as it was.
 void export_excel(const App& app);
-// The same as the command of the menus and shortcuts.
-void export_excel_command(App& app);
 
 }  // namespace tarrow

@@ -324,6 +324,21 @@ std::string status_icon_element(const char* icon_path) {
     return "<img alt=\"Status Icon\" src=\"data:image/png;base64," + encoded + "\">";
 }
 
+// A line of the header's meta block that holds its labelled value only when
+// there is one; the indent and the line break stand either way.
+void append_optional_meta_line(std::string& doc, const std::string& indent, std::string_view label,
+                               const std::string& value) {
+    doc += indent;
+    if (!value.empty()) {
+        doc += "<div><strong>";
+        doc += label;
+        doc += ":</strong> ";
+        append_html_escaped(doc, value);
+        doc += "</div>";
+    }
+    doc += "\n";
+}
+
 void append_header(std::string& doc, const App& app) {
     const ReportBuzzStatus buzz = report_buzz_status(app);
     const ReportStatusIcon icon = report_status_icon(buzz.status, app.buzz_queue);
@@ -344,21 +359,9 @@ void append_header(std::string& doc, const App& app) {
     doc += indent24 + "<div><strong>Configuration:</strong> ";
     append_html_escaped(doc, header.name);
     doc += "</div>\n";
-    doc += indent24;
-    if (!header.author.empty()) {
-        doc += "<div><strong>Author:</strong> ";
-        append_html_escaped(doc, header.author);
-        doc += "</div>";
-    }
-    doc += "\n";
+    append_optional_meta_line(doc, indent24, "Author", header.author);
     doc += indent24 + "<div><strong>Generated:</strong> " + format_report_time(wall_clock_now()) + "</div>\n";
-    doc += indent24;
-    if (!header.buzz_out_completed_by.empty()) {
-        doc += "<div><strong>Buzz Out Completed By:</strong> ";
-        append_html_escaped(doc, header.buzz_out_completed_by);
-        doc += "</div>";
-    }
-    doc += "\n";
+    append_optional_meta_line(doc, indent24, "Buzz Out Completed By", header.buzz_out_completed_by);
     doc += indent24 + "<div><span class=\"badge " + icon.badge_class + "\">";
     append_html_escaped(doc, buzz_line);
     doc += "</span></div>\n";

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "app/app.h"
-#include "exports/export_error.h"
+#include "exports/export_file.h"
 #include "exports/report_common.h"
 #include "model/configuration.h"
+#include "model/json_fields.h"
 #include "model/json_writer.h"
 #include "model/labels.h"
 #include "model/record_json.h"
 #include "model/source_key.h"
 #include "model/time_text.h"
-#include "platform/files.h"
 
 namespace tarrow {
 
@@ -78,8 +78,7 @@ void write_report_sdi_channel(json::Writer& w, const SdiChannel& channel) {
     w.key("location");
     w.string(channel.location);
     w.key("group_id");
-    if (channel.group_id) write_uuid(*channel.group_id, w);
-    else w.null();
+    json::write_value(channel.group_id, w);
     w.key("slots");
     w.begin_array();
     for (const SdiAssignment& slot : channel.assignments) write_report_slot(w, slot);
@@ -164,19 +163,14 @@ Result<std::string> build_json_report(const App& app) {
 }
 
 void export_json_report(const App& app) {
-    const auto report = build_json_report(app);
-    if (!report) {
-        report_export_failure("Failed to generate JSON report:", report.error());
-        return;
-    }
-    const auto target = choose_export_target("JSON files", "json", app.config_header.name + "_routing_report.json");
-    if (!target) return;
-    if (const Status written = write_file_atomic(*target, report.value()); !written) {
-        report_export_failure("Failed to save JSON file:", written.error(),
-                              "Please check that the file is not open in another program.");
-    }
+    static constexpr ExportFile kJsonFile{
+        .build_failure = "Failed to generate JSON report:",
+        .filter_name = "JSON files",
+        .extension = "json",
+        .name_suffix = "_routing_report.json",
+        .save_failure = "Failed to save JSON file:",
+        .save_closing = "Please check that the file is not open in another program."};
+    save_export(app, build_json_report(app), kJsonFile);
 }
-
-void export_json_command(App& app) { export_json_report(app); }
 
 }  // namespace tarrow

@@ -19,7 +19,5 @@ Result<std::string> build_json_report(const App& app);
 // File > "Export to JSON" (Ctrl+J): builds the report, asks for the target
 // and writes it. Failures go to standard error and an "Export Error" box.
 void export_json_report(const App& app);
-// The same as the command of the menus and shortcuts.
-void export_json_command(App& app);
 
 }  // namespace tarrow

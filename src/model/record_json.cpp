@@ -135,21 +135,25 @@ void write_value(const VideoSourceGroup& group, Writer& w) { json::write_fields<
 
 // ---------------------------------------------------------------- enumerations
 
-bool read_value(Reader& r, Value v, VideoSourceType& out) {
+namespace {
+
+// An enumeration by its stored names, which are in the order of its values.
+template <class Enum, size_t Count>
+bool read_enumeration(Reader& r, Value v, const std::string_view (&names)[Count], std::string_view enum_name,
+                      Enum& out) {
     size_t index = 0;
-    if (!json::read_unit_variant(r, v, kVideoSourceTypeNames, std::size(kVideoSourceTypeNames), "VideoSourceType",
-                                 index))
-        return false;
-    out = static_cast<VideoSourceType>(index);
+    if (!json::read_unit_variant(r, v, names, Count, enum_name, index)) return false;
+    out = static_cast<Enum>(index);
     return true;
 }
 
+}  // namespace
+
+bool read_value(Reader& r, Value v, VideoSourceType& out) {
+    return read_enumeration(r, v, kVideoSourceTypeNames, "VideoSourceType", out);
+}
 bool read_value(Reader& r, Value v, BuzzResult& out) {
-    size_t index = 0;
-    if (!json::read_unit_variant(r, v, kBuzzResultNames, std::size(kBuzzResultNames), "BuzzResult", index))
-        return false;
-    out = static_cast<BuzzResult>(index);
-    return true;
+    return read_enumeration(r, v, kBuzzResultNames, "BuzzResult", out);
 }
 
 void write_value(VideoSourceType type, Writer& w) { w.string(stored_name(type)); }
@@ -236,7 +240,6 @@ void write_value(const std::optional<AudioSource>& source, Writer& w) {
 
 // ---------------------------------------------------------------- named forms
 
-void write_uuid(const Uuid& id, Writer& w) { json::write_value(id, w); }
 void write_madi_channel(const MadiChannel& channel, Writer& w) { write_value(channel, w); }
 void write_aes_channel(const AesChannel& channel, Writer& w) { write_value(channel, w); }
 void write_embedded_channel(const EmbeddedChannel& channel, Writer& w) { write_value(channel, w); }

@@ -14,8 +14,6 @@
 
 namespace tarrow {
 
-// A UUID as its 36-character text.
-void write_uuid(const Uuid& id, json::Writer& w);
 void write_madi_channel(const MadiChannel& channel, json::Writer& w);
 template <int Tag>
 void write_dante_waves_milan_channel(const IndexedChannel<Tag>& channel, json::Writer& w) {

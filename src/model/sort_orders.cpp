@@ -108,7 +108,6 @@ std::strong_ordering group_name_order(const GroupId& a, const GroupId& b, const 
 }
 
 void sort_madi(std::vector<MadiChannel>& list) { stable_sort_by(list, madi_order); }
-void sort_madi_stream(std::vector<MadiChannel>& list) { stable_sort_by(list, madi_stream_order); }
 template <int Tag>
 void sort_numbered(std::vector<IndexedChannel<Tag>>& list) {
     stable_sort_by(list, numbered_source_order<Tag>);

@@ -40,7 +40,6 @@ std::strong_ordering group_name_order(const GroupId& a, const GroupId& b, const 
 
 // Stable sorts of whole lists.
 void sort_madi(std::vector<MadiChannel>& list);
-void sort_madi_stream(std::vector<MadiChannel>& list);
 template <int Tag>
 void sort_numbered(std::vector<IndexedChannel<Tag>>& list);
 void sort_embedded(std::vector<EmbeddedChannel>& list);

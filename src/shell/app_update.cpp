@@ -56,10 +56,7 @@ void app_update(App& app, FrameContext& ctx) {
     run_frame_part(app, [&] { central_panel_contents(app, top, bottom); });
     run_frame_part(app, [&] { show_tool_windows(app); });
     run_frame_part(app, [&] { show_configuration_dialogs(app, ctx); });
-    run_frame_part(app, [&] {
-        const bool routing_clean = routing_summary_clean(app);
-        bottom_panel_contents(app, routing_clean, bottom);
-    });
+    run_frame_part(app, [&] { bottom_panel_contents(app, !routing_has_issues(app), bottom); });
     run_frame_part(app, [&] {
         if (show_video_group_windows(app)) app.modified = true;
     });

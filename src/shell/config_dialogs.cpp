@@ -10,58 +10,75 @@ namespace tarrow {
 
 namespace {
 
+// What a dialog's window shows above its buttons, and the flag that keeps it
+// open.
+struct ConfigDialog {
+    bool App::*open;
+    const char* title;
+    const char* label;
+    std::string App::*input;  // the one text field; none for Unsaved Changes
+    bool centred;             // anchored at the centre of the screen and not movable
+};
+
+constexpr ConfigDialog kNewConfiguration{&App::new_configuration_open, "New Configuration",
+                                         "Enter configuration name:", &App::name_input, false};
+constexpr ConfigDialog kRenameConfiguration{&App::rename_open, "Rename Configuration",
+                                            "Enter new configuration name:", &App::name_input, false};
+constexpr ConfigDialog kEditAuthor{&App::edit_author_open, "Edit Author", "Enter author name:", &App::author_input,
+                                   false};
+constexpr ConfigDialog kUnsavedChanges{&App::unsaved_changes_open, "Unsaved Changes",
+                                       "You have unsaved changes. What would you like to do?", nullptr, true};
+
 constexpr ImGuiWindowFlags kDialogFlags =
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
 
-// Label, the one text field, a separator; the buttons follow.
-void dialog_head(const char* label, std::string* input) {
-    ui::label(label);
-    if (input) ui::text_field("input", *input);
-    ImGui::Separator();
+// The dialog while its flag is set: the label, the text field, a separator,
+// then one row of buttons: the dialog's own, then "Cancel", which only
+// closes it.
+template <class Buttons>
+void config_dialog_window(const ConfigDialog& dialog, App& app, Buttons&& buttons) {
+    if (!(app.*dialog.open)) return;
+    ImGuiWindowFlags flags = kDialogFlags;
+    if (dialog.centred) {
+        const ImGuiViewport* viewport = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+        flags |= ImGuiWindowFlags_NoMove;
+    }
+    if (ImGui::Begin(dialog.title, nullptr, flags)) {
+        ui::label(dialog.label);
+        if (dialog.input) ui::text_field("input", app.*dialog.input);
+        ImGui::Separator();
+        buttons();
+        ImGui::SameLine();
+        if (ui::button("Cancel")) app.*dialog.open = false;
+    }
+    ImGui::End();
 }
 
 }  // namespace
 
 void new_configuration_buttons(App& app) {
     if (ui::button("Create")) run_command([&] { create_new_configuration(app); });
-    ImGui::SameLine();
-    if (ui::button("Cancel")) app.new_configuration_open = false;
 }
 
 void new_configuration_window(App& app) {
-    if (ImGui::Begin("New Configuration", nullptr, kDialogFlags)) {
-        dialog_head("Enter configuration name:", &app.name_input);
-        new_configuration_buttons(app);
-    }
-    ImGui::End();
+    config_dialog_window(kNewConfiguration, app, [&] { new_configuration_buttons(app); });
 }
 
 void rename_configuration_buttons(App& app) {
     if (ui::button("Rename")) run_command([&] { rename_configuration(app); });
-    ImGui::SameLine();
-    if (ui::button("Cancel")) app.rename_open = false;
 }
 
 void rename_configuration_window(App& app) {
-    if (ImGui::Begin("Rename Configuration", nullptr, kDialogFlags)) {
-        dialog_head("Enter new configuration name:", &app.name_input);
-        rename_configuration_buttons(app);
-    }
-    ImGui::End();
+    config_dialog_window(kRenameConfiguration, app, [&] { rename_configuration_buttons(app); });
 }
 
 void edit_author_buttons(App& app) {
     if (ui::button("Save")) run_command([&] { save_author(app); });
-    ImGui::SameLine();
-    if (ui::button("Cancel")) app.edit_author_open = false;
 }
 
 void edit_author_window(App& app) {
-    if (ImGui::Begin("Edit Author", nullptr, kDialogFlags)) {
-        dialog_head("Enter author name:", &app.author_input);
-        edit_author_buttons(app);
-    }
-    ImGui::End();
+    config_dialog_window(kEditAuthor, app, [&] { edit_author_buttons(app); });
 }
 
 void unsaved_changes_buttons(App& app, FrameContext& ctx) {
@@ -69,25 +86,17 @@ void unsaved_changes_buttons(App& app, FrameContext& ctx) {
     ImGui::SameLine();
     if (ui::button("Exit without Saving")) run_command([&] { exit_without_saving(app, ctx); });
     ui::hover_text("Discard changes and close the application");
-    ImGui::SameLine();
-    if (ui::button("Cancel")) app.unsaved_changes_open = false;
 }
 
 void unsaved_changes_window(App& app, FrameContext& ctx) {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    if (ImGui::Begin("Unsaved Changes", nullptr, kDialogFlags | ImGuiWindowFlags_NoMove)) {
-        dialog_head("You have unsaved changes. What would you like to do?", nullptr);
-        unsaved_changes_buttons(app, ctx);
-    }
-    ImGui::End();
+    config_dialog_window(kUnsavedChanges, app, [&] { unsaved_changes_buttons(app, ctx); });
 }
 
 void show_configuration_dialogs(App& app, FrameContext& ctx) {
-    if (app.new_configuration_open) new_configuration_window(app);
-    if (app.rename_open) rename_configuration_window(app);
-    if (app.edit_author_open) edit_author_window(app);
-    if (app.unsaved_changes_open) unsaved_changes_window(app, ctx);
+    new_configuration_window(app);
+    rename_configuration_window(app);
+    edit_author_window(app);
+    unsaved_changes_window(app, ctx);
 }
 
 }  // namespace tarrow

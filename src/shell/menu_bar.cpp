@@ -103,21 +103,20 @@ void config_name_label(const App& app) {
 }
 
 void top_menu_bar(App& app, FrameContext& ctx, const ShortcutTable& shortcuts) {
-    if (ui::begin_menu("File")) {
-        show_file_menu(app, ctx, shortcuts);
-        ImGui::EndMenu();
-    }
-    if (ui::begin_menu("Tools")) {
-        show_tools_menu(app, ctx, shortcuts);
-        ImGui::EndMenu();
-    }
-    if (ui::begin_menu("View")) {
-        show_view_menu(app, ctx, shortcuts);
-        ImGui::EndMenu();
-    }
-    if (ui::begin_menu("Help")) {
-        show_help_menu(app, ctx, shortcuts);
-        ImGui::EndMenu();
+    static constexpr struct {
+        const char* title;
+        void (*show)(App&, FrameContext&, const ShortcutTable&);
+    } kMenus[] = {
+        {"File", show_file_menu},
+        {"Tools", show_tools_menu},
+        {"View", show_view_menu},
+        {"Help", show_help_menu},
+    };
+    for (const auto& menu : kMenus) {
+        if (ui::begin_menu(menu.title)) {
+            menu.show(app, ctx, shortcuts);
+            ImGui::EndMenu();
+        }
     }
     config_name_label(app);
 }

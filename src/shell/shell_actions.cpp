@@ -100,9 +100,9 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
             case A::Save: save_configuration(app); break;
             case A::SaveAs: save_configuration_as(app, std::nullopt); break;
             case A::Rename: open_rename_dialog(app); break;
-            case A::ExportJson: export_json_command(app); break;
-            case A::ExportCsv: export_csv_command(app); break;
-            case A::ExportExcel: export_excel_command(app); break;
+            case A::ExportJson: export_json_report(app); break;
+            case A::ExportCsv: export_csv(app); break;
+            case A::ExportExcel: export_excel(app); break;
             case A::ExportPdf: export_pdf(app); break;
             case A::ExportHtml: export_html_report(app); break;
             case A::Quit: quit_requested(app, ctx); break;

@@ -142,10 +142,6 @@ TEST(RenameEmbeddedGroup, NamesEveryRecordOfTheGroupOnly) {
     std::vector<EmbeddedChannel> list{{.group = 2, .index = 1, .group_name = ""},
                                       {.group = 1, .index = 1, .group_name = "Other"},
                                       {.group = 2, .index = 2, .group_name = "Cameras"}};
-    EXPECT_EQ(embedded_group_name(list, 2), "") << "the first record of the group names it";
-    EXPECT_EQ(embedded_group_name(list, 1), "Other");
-    EXPECT_EQ(embedded_group_name(list, 7), "");
-
     EXPECT_TRUE(rename_embedded_group(list, 2, "  Mics  "));
     EXPECT_EQ(list[0].group_name, "  Mics  ");
     EXPECT_EQ(list[2].group_name, "  Mics  ");

@@ -422,7 +422,7 @@ TEST(MatrixView, CacheFollowsWhatItShows) {
         h.frame();
         std::vector<AudioSource> fresh;
         collect_active_madi_sources(h.app.madi_channels, fresh);
-        collect_active_dante_sources(h.app.dante_channels, fresh);
+        collect_active_sources(h.app.dante_channels, fresh);
         EXPECT_NE(h.app.matrix_cache.sources_hash, before) << c.edit;
         EXPECT_EQ(h.app.matrix_cache.rows, fresh) << c.edit;
         EXPECT_EQ(h.app.matrix_cache.row_labels, matrix_row_labels(fresh)) << c.edit;

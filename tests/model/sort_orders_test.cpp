@@ -31,11 +31,10 @@ TEST(SortOrders, MadiByMajorMinorThenSideBytes) {
 }
 
 TEST(SortOrders, StreamOrderIgnoresMajorAndTiesKeepInputOrder) {
-    std::vector<MadiChannel> list{{1, 2, "L", false, "a"}, {2, 1, "L", false, "b"}, {3, 1, "L", false, "c"}};
-    sort_madi_stream(list);
-    EXPECT_EQ(list[0].description, "b");
-    EXPECT_EQ(list[1].description, "c");
-    EXPECT_EQ(list[2].description, "a");
+    const MadiChannel a{1, 2, "L", false, "a"}, b{2, 1, "L", false, "b"}, c{3, 1, "L", false, "c"};
+    EXPECT_TRUE(madi_stream_order(b, a) < 0);
+    EXPECT_TRUE(madi_stream_order(b, c) == 0);
+    EXPECT_TRUE(madi_stream_order(MadiChannel{1, 1, "L", false, ""}, MadiChannel{1, 1, "R", false, ""}) < 0);
 
     std::vector<EmbeddedChannel> embedded{{1, 2, 8, false, "", "x"}, {1, 2, 16, false, "", "y"}, {1, 1, 4, false, "", "z"}};
     sort_embedded(embedded);

@@ -122,9 +122,9 @@ bool request_target_exists(App& app, const GroupNumberRequest& request) {
 bool matrix_rows_current(const App& app) {
     std::vector<AudioSource> expected;
     collect_active_madi_sources(app.madi_channels, expected);
-    collect_active_dante_sources(app.dante_channels, expected);
-    collect_active_waves_sources(app.waves_channels, expected);
-    collect_active_milan_sources(app.milan_channels, expected);
+    collect_active_sources(app.dante_channels, expected);
+    collect_active_sources(app.waves_channels, expected);
+    collect_active_sources(app.milan_channels, expected);
     collect_active_aes_sources(app.aes_channels, expected);
     collect_active_embedded_sources(app.embedded_channels, expected);
     return app.matrix_cache.rows == expected && app.matrix_cache.row_labels == matrix_row_labels(expected);
