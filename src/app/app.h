@@ -167,8 +167,8 @@ struct App : ConfigurationLists {
     // About page and update check
     AboutPageState about_state;
     UpdateState update_state = update::Idle{};
-    std::optional<UpdateJob<UpdateCheckResult>> update_check;      // while a check runs
-    std::optional<UpdateJob<UpdateInstallResult>> update_install;  // while an install runs
+    std::optional<UpdateJob<UpdateCheckResult>> update_check_rx;      // while a check runs: its answer, with its worker
+    std::optional<UpdateJob<UpdateInstallResult>> update_install_rx;  // while an install runs: the same
     bool update_window_open = false;
     bool startup_update_check_pending = true;
     bool update_check_manual = false;

@@ -100,7 +100,7 @@ void start_update_check(App& app, bool manual) {
     if (std::holds_alternative<update::Checking>(app.update_state) ||
         std::holds_alternative<update::Installing>(app.update_state))
         return;
-    app.update_check = spawn_update_check(build_update_config());
+    app.update_check_rx = spawn_update_check(build_update_config());
     app.update_state = update::Checking{};
     app.update_check_manual = manual;
 }
@@ -156,7 +156,7 @@ UpdateCheckResult check_for_update(const UpdateConfig& config, std::stop_token s
 void start_update_install(App& app) {
     const auto* available = std::get_if<update::Available>(&app.update_state);
     if (!available) return;
-    app.update_install = spawn_update_install(build_update_config(), available->release);
+    app.update_install_rx = spawn_update_install(build_update_config(), available->release);
     app.update_state = update::Installing{};
 }
 

@@ -86,9 +86,9 @@ void show_update_window(App& app) {
 void poll_update_channels(App& app, FrameContext& ctx) {
     // Dropping a job once its answer is here waits for its worker, which
     // has nothing left to do but wake the window.
-    if (app.update_check) {
-        if (std::optional<UpdateCheckResult> answer = app.update_check->answer.try_recv()) {
-            app.update_check.reset();
+    if (app.update_check_rx) {
+        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->answer.try_recv()) {
+            app.update_check_rx.reset();
             if (std::holds_alternative<UpdateCheckResult::NoUpdate>(answer->outcome)) {
                 app.update_state = update::UpToDate{};
                 if (!app.update_check_manual) set_status_message(app, "No updates available.", ctx.now);
@@ -104,9 +104,9 @@ void poll_update_channels(App& app, FrameContext& ctx) {
             }
         }
     }
-    if (app.update_install) {
-        if (std::optional<UpdateInstallResult> answer = app.update_install->answer.try_recv()) {
-            app.update_install.reset();
+    if (app.update_install_rx) {
+        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->answer.try_recv()) {
+            app.update_install_rx.reset();
             if (!*answer) {
                 app.update_state = update::Installed{};
                 set_status_message(app, "Update installed. Restart to finish.", ctx.now);

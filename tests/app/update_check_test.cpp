@@ -377,11 +377,11 @@ TEST_F(UpdateServer, TheAppGoingEndsARunningCheckOrDownload) {
         std::optional<testing::WakeCounter> wakes(std::in_place);
         std::function<bool()> answered;
         if (c.install) {
-            app->update_install = spawn_update_install(config, release);
-            answered = [rx = app->update_install->answer] { return rx.try_recv().has_value(); };
+            app->update_install_rx = spawn_update_install(config, release);
+            answered = [rx = app->update_install_rx->answer] { return rx.try_recv().has_value(); };
         } else {
-            app->update_check = spawn_update_check(config);
-            answered = [rx = app->update_check->answer] { return rx.try_recv().has_value(); };
+            app->update_check_rx = spawn_update_check(config);
+            answered = [rx = app->update_check_rx->answer] { return rx.try_recv().has_value(); };
         }
         ASSERT_TRUE(testing::eventually([&] { return std::ranges::count(server.requests(), c.path) > asked_before; }))
             << c.what << ": the request did not reach the server";

@@ -30,7 +30,7 @@ UpdateRelease release(std::optional<std::string> date, std::optional<std::string
 // Frames until the running check or install has answered (a bounded wait:
 // in this build neither touches the network).
 void frames_until_answered(FrameHarness& h) {
-    for (int i = 0; i < 6000 && (h.app.update_check || h.app.update_install); ++i) {
+    for (int i = 0; i < 6000 && (h.app.update_check_rx || h.app.update_install_rx); ++i) {
         std::this_thread::sleep_for(10ms);
         h.frame();
     }
@@ -57,14 +57,14 @@ TEST(UpdateAnswers, AutomaticChecksReportOnTheStatusLineManualOnesInTheWindow) {
         App app;
         FrameContext ctx;
         auto [tx, rx] = make_channel<UpdateCheckResult>();
-        app.update_check = UpdateJob<UpdateCheckResult>{rx, {}};
+        app.update_check_rx = UpdateJob<UpdateCheckResult>{rx, {}};
         app.update_state = update::Checking{};
         app.update_check_manual = c.manual;
         poll_update_channels(app, ctx);
         EXPECT_TRUE(std::holds_alternative<update::Checking>(app.update_state)) << "nothing sent yet";
         tx.send(c.answer);
         poll_update_channels(app, ctx);
-        EXPECT_FALSE(app.update_check);
+        EXPECT_FALSE(app.update_check_rx);
         EXPECT_EQ(app.status_message, c.status);
         EXPECT_EQ(app.update_window_open, c.window);
         EXPECT_EQ(app.update_state.index(), c.state.index());
@@ -76,7 +76,7 @@ TEST(UpdateAnswers, AStartedInstallerClosesTheWindowTheNormalWay) {
         FrameHarness h;
         h.app.modified = modified;
         auto [tx, rx] = make_channel<UpdateInstallResult>();
-        h.app.update_install = UpdateJob<UpdateInstallResult>{rx, {}};
+        h.app.update_install_rx = UpdateJob<UpdateInstallResult>{rx, {}};
         h.app.update_state = update::Installing{};
         tx.send(std::nullopt);
         h.frame();
@@ -91,7 +91,7 @@ TEST(UpdateAnswers, AStartedInstallerClosesTheWindowTheNormalWay) {
 TEST(UpdateAnswers, AFailedInstallKeepsTheWindowAndSaysNothingOnTheStatusLine) {
     FrameHarness h;
     auto [tx, rx] = make_channel<UpdateInstallResult>();
-    h.app.update_install = UpdateJob<UpdateInstallResult>{rx, {}};
+    h.app.update_install_rx = UpdateJob<UpdateInstallResult>{rx, {}};
     h.app.update_state = update::Installing{};
     tx.send(std::string("signature mismatch"));
     h.frame();
@@ -194,7 +194,7 @@ TEST(UpdateWindow, TheAnswerOfACheckOrAnInstallWakesTheWindow) {
         h.frame();
         // The frame picked up the answer and waited for the worker: no wake
         // is still to come.
-        EXPECT_FALSE(h.app.update_check || h.app.update_install) << c.what;
+        EXPECT_FALSE(h.app.update_check_rx || h.app.update_install_rx) << c.what;
         EXPECT_EQ(wakes.count(), 1) << c.what;
         const std::vector<std::string> texts = h.texts_in(kWindow);
         ASSERT_GE(texts.size(), 2u) << c.what;
@@ -235,7 +235,7 @@ TEST(UpdateWindow, CheckNowWhileInstallingDoesNothingAndCloseLeavesTheState) {
     h.frame();
     ASSERT_TRUE(h.click("Check Now", kWindow));
     EXPECT_TRUE(std::holds_alternative<update::Installing>(h.app.update_state));
-    EXPECT_FALSE(h.app.update_check);
+    EXPECT_FALSE(h.app.update_check_rx);
     ASSERT_TRUE(h.click("Close", kWindow));
     EXPECT_FALSE(h.app.update_window_open);
     EXPECT_TRUE(std::holds_alternative<update::Installing>(h.app.update_state));
@@ -281,7 +281,7 @@ TEST(UpdateChecks, AManualRequestDuringTheAutomaticCheckStartsNothingNew) {
     App app;
     auto [tx, rx] = make_channel<UpdateCheckResult>();
     app.update_state = update::Checking{};
-    app.update_check = UpdateJob<UpdateCheckResult>{rx, {}};
+    app.update_check_rx = UpdateJob<UpdateCheckResult>{rx, {}};
     start_update_check(app, true);
     EXPECT_FALSE(app.update_check_manual);
     tx.send({release(std::nullopt, std::nullopt)});
