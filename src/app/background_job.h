@@ -27,6 +27,17 @@ public:
         }
     }
 
+    // Starts `work` on a new thread, handing it the job's stop token. When
+    // no thread can be had, calls `without_thread` here instead (for work
+    // that must not hold the caller, such as a download).
+    BackgroundJob(std::function<void(std::stop_token)> work, const std::function<void()>& without_thread) {
+        try {
+            thread_ = std::jthread(std::move(work));
+        } catch (const std::system_error&) {
+            without_thread();
+        }
+    }
+
     // Taking over another job first stops and waits for the one held, as
     // dropping it does.
     BackgroundJob(BackgroundJob&&) noexcept = default;

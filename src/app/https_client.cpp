@@ -36,15 +36,28 @@ struct Body {
     bool too_large = false;
 };
 
-size_t on_data(char* ptr, size_t size, size_t count, void* user) {
+// libcurl's callbacks are called from C: nothing may be thrown through
+// them. A failure is reported to the library by the return value instead.
+
+size_t on_data(char* ptr, size_t size, size_t count, void* user) noexcept {
     auto* body = static_cast<Body*>(user);
     const size_t length = size * count;
     if (length > body->limit - body->data.size()) {
         body->too_large = true;
         return 0;  // ends the transfer with a write error
     }
-    body->data.append(ptr, length);
+    try {
+        body->data.append(ptr, length);
+    } catch (...) {
+        return 0;  // no memory for the body: the same write error
+    }
     return length;
+}
+
+// Called at least once a second while the request runs, also while the
+// server sends nothing; non-zero ends the request.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+    return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
 }
 
 std::string too_large_text(std::string_view what, size_t limit) {
@@ -85,8 +98,9 @@ bool is_https_url(std::string_view url) {
 }
 
 Result<std::string> https_get(std::string_view url, std::string_view what, const HttpsSettings& settings,
-                              const HttpsLimits& limits) {
+                              const HttpsLimits& limits, std::stop_token stop) {
     if (!is_https_url(url)) return Error{"The address of " + std::string(what) + " is not an https address."};
+    if (stop.stop_requested()) return Error{failure_text(what, CURLE_ABORTED_BY_CALLBACK)};
     const std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
     if (!easy) return Error{"Could not download " + std::string(what) + ": the network library did not start."};
     CURL* e = easy.get();
@@ -115,6 +129,9 @@ Result<std::string> https_get(std::string_view url, std::string_view what, const
     curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_data);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &stop);
 
     const CURLcode code = curl_easy_perform(e);
     if (body.too_large || code == CURLE_FILESIZE_EXCEEDED) return Error{too_large_text(what, limits.max_bytes)};

@@ -2,12 +2,14 @@
 // HTTPS requests of the update check, through libcurl: https only (for the
 // address and every redirect), certificates checked against the system's
 // roots (or a given bundle), the usual proxy variables honoured, and every
-// request bounded in size and time so that it always ends.
+// request bounded in size and time so that it always ends; a stop token ends
+// it sooner.
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -33,8 +35,9 @@ bool is_https_url(std::string_view url);
 
 // The body of a successful (200) GET of `url`. `what` names the thing
 // fetched in error texts ("the update manifest"). Error texts never hold a
-// proxy address.
+// proxy address. A stop asked for through `stop` ends the request within
+// about a second, with an error.
 Result<std::string> https_get(std::string_view url, std::string_view what, const HttpsSettings& settings,
-                              const HttpsLimits& limits);
+                              const HttpsLimits& limits, std::stop_token stop = {});
 
 }  // namespace tarrow

@@ -1,10 +1,9 @@
 #include "app/update_check.h"
 
-#include <cstdlib>
-#include <iostream>
+#include <exception>
+#include <optional>
 #include <span>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 #include "app/build_settings.h"
 #include "app/frame_waker.h"
@@ -19,16 +18,60 @@ namespace tarrow {
 
 namespace {
 
-// Starts a detached worker thread. Not being able to start one at all is an
-// internal failure that ends the program.
-template <class F>
-void spawn_detached(F&& body) {
+// The answer of an install that a stop ended before the installer started.
+// It only arises as the App goes, so no one reads it.
+constexpr std::string_view kInstallStoppedText = "The update install was stopped.";
+
+// The workers' names in their failure answers.
+constexpr std::string_view kCheckJob = "update check";
+constexpr std::string_view kInstallJob = "update install";
+
+// The text of the exception being handled.
+std::string current_exception_text() {
     try {
-        std::thread(std::forward<F>(body)).detach();
-    } catch (const std::system_error&) {
-        std::cerr << "failed to spawn thread\n";
-        std::abort();
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
     }
+}
+
+// Sends the answer that `work` gives, or the failure answer of an exception
+// that ends it, and wakes the window: an idle window would otherwise show
+// the work as running until the next input. Nothing leaves: when not even
+// the failure answer can be sent (no memory left), it is lost, and the
+// window shows the work as running.
+template <class Answer, class Work>
+void answer_and_wake(const Sender<Answer>& tx, std::string_view job, Work&& work) noexcept {
+    try {
+        std::optional<Answer> answer;
+        try {
+            answer.emplace(std::forward<Work>(work)());
+        } catch (...) {
+            answer.emplace(Answer{"The " + std::string(job) + " stopped with an unexpected error: " +
+                                  current_exception_text()});
+        }
+        tx.send(std::move(*answer));
+        wake_frame();
+    } catch (...) {
+    }
+}
+
+// Starts `body` (given the sender and the stop token) on a worker thread
+// that the returned job owns. When no thread can be had, that failure is
+// the answer at once.
+template <class Answer, class Body>
+UpdateJob<Answer> spawn_worker(std::string_view job, Body body) {
+    auto [tx, rx] = make_channel<Answer>();
+    BackgroundJob worker([body = std::move(body), tx](std::stop_token stop) { body(tx, std::move(stop)); },
+                         [&] {
+                             answer_and_wake(tx, job, [&] {
+                                 return Answer{"The program could not start a thread for the " + std::string(job) +
+                                               "."};
+                             });
+                         });
+    return UpdateJob<Answer>{std::move(rx), std::move(worker)};
 }
 
 // The fixed name the installer is written under, by package format; only
@@ -57,26 +100,24 @@ void start_update_check(App& app, bool manual) {
     if (std::holds_alternative<update::Checking>(app.update_state) ||
         std::holds_alternative<update::Installing>(app.update_state))
         return;
+    app.update_check_rx = spawn_update_check(build_update_config());
     app.update_state = update::Checking{};
     app.update_check_manual = manual;
-    app.update_check_rx = spawn_update_check(build_update_config());
 }
 
-Receiver<UpdateCheckResult> spawn_update_check(UpdateConfig config) {
-    auto [tx, rx] = make_channel<UpdateCheckResult>();
-    spawn_detached([config = std::move(config), tx = std::move(tx)]() mutable {
-        update_check_worker(std::move(config), std::move(tx));
-    });
-    return rx;
+UpdateJob<UpdateCheckResult> spawn_update_check(UpdateConfig config) {
+    return spawn_worker<UpdateCheckResult>(
+        kCheckJob, [config = std::move(config)](const Sender<UpdateCheckResult>& tx, std::stop_token stop) {
+            update_check_worker(config, tx, std::move(stop));
+        });
 }
 
-void update_check_worker(UpdateConfig config, Sender<UpdateCheckResult> tx) {
-    tx.send(check_for_update(config));
-    // An idle window would show "Checking..." until the next input.
-    wake_frame();
+void update_check_worker(const UpdateConfig& config, const Sender<UpdateCheckResult>& tx,
+                         std::stop_token stop) noexcept {
+    answer_and_wake(tx, kCheckJob, [&] { return check_for_update(config, stop); });
 }
 
-UpdateCheckResult check_for_update(const UpdateConfig& config) {
+UpdateCheckResult check_for_update(const UpdateConfig& config, std::stop_token stop) {
     std::vector<std::string_view> endpoints;
     for (const std::string& endpoint : config.endpoints)
         if (is_https_url(endpoint)) endpoints.push_back(endpoint);
@@ -89,7 +130,8 @@ UpdateCheckResult check_for_update(const UpdateConfig& config) {
     // the last failure is the answer.
     std::string failure;
     for (std::string_view endpoint : endpoints) {
-        const Result<std::string> body = https_get(endpoint, "the update manifest", config.https, config.manifest_limits);
+        const Result<std::string> body =
+            config.io.fetch(endpoint, "the update manifest", config.https, config.manifest_limits, stop);
         if (!body) {
             failure = body.error();
             continue;
@@ -114,26 +156,25 @@ UpdateCheckResult check_for_update(const UpdateConfig& config) {
 void start_update_install(App& app) {
     const auto* available = std::get_if<update::Available>(&app.update_state);
     if (!available) return;
-    UpdateRelease release = available->release;
+    app.update_install_rx = spawn_update_install(build_update_config(), available->release);
     app.update_state = update::Installing{};
-    app.update_install_rx = spawn_update_install(build_update_config(), std::move(release));
 }
 
-Receiver<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release) {
-    auto [tx, rx] = make_channel<UpdateInstallResult>();
-    spawn_detached([config = std::move(config), package = std::move(release.updater_handle),
-                    tx = std::move(tx)]() mutable {
-        update_install_worker(std::move(config), std::move(package), std::move(tx));
-    });
-    return rx;
+UpdateJob<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release) {
+    return spawn_worker<UpdateInstallResult>(
+        kInstallJob, [config = std::move(config), package = std::move(release.updater_handle)](
+                         const Sender<UpdateInstallResult>& tx, std::stop_token stop) {
+            update_install_worker(config, package, tx, std::move(stop));
+        });
 }
 
-void update_install_worker(UpdateConfig config, UpdatePackage package, Sender<UpdateInstallResult> tx) {
-    tx.send(install_update(config, package));
-    wake_frame();
+void update_install_worker(const UpdateConfig& config, const UpdatePackage& package,
+                           const Sender<UpdateInstallResult>& tx, std::stop_token stop) noexcept {
+    answer_and_wake(tx, kInstallJob, [&] { return install_update(config, package, stop); });
 }
 
-UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePackage& package) {
+UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePackage& package,
+                                   std::stop_token stop) {
     if (config.public_key.empty())
         return std::string("This build has no update public key configured, so it cannot verify and install updates.");
     const Result<MinisignPublicKey> key = parse_minisign_public_key(config.public_key);
@@ -141,7 +182,8 @@ UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePacka
     const std::optional<std::string_view> file_name = installer_file_name(package.format);
     if (!file_name) return "The update package format \"" + package.format + "\" cannot be installed on Linux.";
 
-    const Result<std::string> bytes = https_get(package.url, "the update package", config.https, config.package_limits);
+    const Result<std::string> bytes =
+        config.io.fetch(package.url, "the update package", config.https, config.package_limits, stop);
     if (!bytes) return bytes.error();
     // Nothing is written or started before the package is verified.
     const std::string& data = bytes.value();
@@ -150,8 +192,15 @@ UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePacka
         std::span(reinterpret_cast<const unsigned char*>(data.data()), data.size()));
     if (!verified) return verified.error();
 
-    const Result<std::filesystem::path> installer = write_installer(*file_name, data);
+    // A stop (the program closing) leaves no file: once it is asked for
+    // nothing is written, and an installer written while it came is removed.
+    if (stop.stop_requested()) return std::string(kInstallStoppedText);
+    const Result<std::filesystem::path> installer = config.io.write_installer(*file_name, data);
     if (!installer) return installer.error();
+    if (stop.stop_requested()) {
+        remove_installer(installer.value());
+        return std::string(kInstallStoppedText);
+    }
     const Status started = start_installer(installer.value());
     if (!started) return started.error();
     return std::nullopt;

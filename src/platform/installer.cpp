@@ -43,11 +43,15 @@ Result<fs::path> write_installer(std::string_view file_name, std::string_view by
     const Status written = write_file_atomic(file, bytes);
     if (!written || ::chmod(file.c_str(), 0700) != 0) {
         const std::string reason = written ? std::generic_category().message(errno) : written.error();
-        ::unlink(file.c_str());
-        ::rmdir(folder.c_str());
+        remove_installer(file);
         return Error{"Could not write the installer: " + reason};
     }
     return file;
+}
+
+void remove_installer(const fs::path& installer) {
+    ::unlink(installer.c_str());
+    ::rmdir(installer.parent_path().c_str());
 }
 
 Status start_installer(const fs::path& path) {

@@ -15,6 +15,10 @@ namespace tarrow {
 // flushed to disk. Returns the file's path; on failure nothing is left.
 Result<std::filesystem::path> write_installer(std::string_view file_name, std::string_view bytes);
 
+// Removes an installer that write_installer wrote, with its folder, so that
+// nothing of it is left (for an install stopped before the start).
+void remove_installer(const std::filesystem::path& installer);
+
 // Starts the program at `path` (absolute) with no arguments, from an
 // argument vector, in a session of its own, standard input from /dev/null,
 // and does not wait for it. An error means it could not be started.

@@ -84,8 +84,10 @@ void show_update_window(App& app) {
 }
 
 void poll_update_channels(App& app, FrameContext& ctx) {
+    // Dropping a job once its answer is here waits for its worker, which
+    // has nothing left to do but wake the window.
     if (app.update_check_rx) {
-        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->try_recv()) {
+        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->answer.try_recv()) {
             app.update_check_rx.reset();
             if (std::holds_alternative<UpdateCheckResult::NoUpdate>(answer->outcome)) {
                 app.update_state = update::UpToDate{};
@@ -103,7 +105,7 @@ void poll_update_channels(App& app, FrameContext& ctx) {
         }
     }
     if (app.update_install_rx) {
-        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->try_recv()) {
+        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->answer.try_recv()) {
             app.update_install_rx.reset();
             if (!*answer) {
                 app.update_state = update::Installed{};

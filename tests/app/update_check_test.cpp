@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 #include "support/https_test_server.h"
 #include "support/minisign_signer.h"
 #include "support/test_env.h"
+#include "support/wake_counter.h"
 
 namespace tarrow {
 namespace {
@@ -275,25 +282,164 @@ TEST_F(UpdateServer, InstallIsRefusedBeforeAnyDownloadWithoutAUsableKey) {
     EXPECT_TRUE(temp_entries().empty());
 }
 
+// Polls the job's channel for its answer, within the bound of eventually().
+template <class Answer>
+std::optional<Answer> answer_of(const UpdateJob<Answer>& job) {
+    std::optional<Answer> answer;
+    testing::eventually([&] { return (answer = job.answer.try_recv()).has_value(); });
+    return answer;
+}
+
 TEST_F(UpdateServer, WorkersAnswerOnceThroughTheirChannels) {
     offer("1.0.42");
-    const auto wait_for = [](auto& rx) {
-        for (int i = 0; i < 2400; ++i) {
-            if (auto answer = rx.try_recv()) return answer;
-            std::this_thread::sleep_for(25ms);
-        }
-        return decltype(rx.try_recv()){};
-    };
-    Receiver<UpdateCheckResult> check_rx = spawn_update_check(config);
-    const std::optional<UpdateCheckResult> found = wait_for(check_rx);
+    const UpdateJob<UpdateCheckResult> check = spawn_update_check(config);
+    const std::optional<UpdateCheckResult> found = answer_of(check);
     ASSERT_TRUE(found);
     ASSERT_TRUE(release_of(*found));
-    EXPECT_FALSE(check_rx.try_recv()) << "one answer only";
+    EXPECT_FALSE(check.answer.try_recv()) << "one answer only";
 
-    Receiver<UpdateInstallResult> install_rx = spawn_update_install(config, *release_of(*found));
-    const std::optional<UpdateInstallResult> installed = wait_for(install_rx);
+    const UpdateJob<UpdateInstallResult> install = spawn_update_install(config, *release_of(*found));
+    const std::optional<UpdateInstallResult> installed = answer_of(install);
     ASSERT_TRUE(installed);
     EXPECT_FALSE(*installed);
+}
+
+// An exception that ends a worker's work (here from the network or the disk,
+// as running out of memory would throw) is that worker's failure answer, and
+// the program goes on.
+TEST_F(UpdateServer, AnExceptionInAWorkerIsItsFailureAnswer) {
+    offer("1.0.42");
+    const UpdatePackage package = release_of(check_for_update(config))->updater_handle;
+    const auto fetch_throws = [](auto exception) {
+        return [exception](std::string_view, std::string_view, const HttpsSettings&, const HttpsLimits&,
+                           std::stop_token) -> Result<std::string> { throw exception; };
+    };
+    const struct {
+        const char* what;
+        std::function<void(UpdateIo&)> arrange;
+        bool install;
+        std::string answer;
+    } cases[] = {
+        {"check, no memory for the manifest", [&](UpdateIo& io) { io.fetch = fetch_throws(std::bad_alloc()); },
+         false, "The update check stopped with an unexpected error: std::bad_alloc"},
+        {"install, a failure of the download",
+         [&](UpdateIo& io) { io.fetch = fetch_throws(std::runtime_error("network gone")); }, true,
+         "The update install stopped with an unexpected error: network gone"},
+        {"install, something else thrown while writing",
+         [](UpdateIo& io) {
+             io.write_installer = [](std::string_view, std::string_view) -> Result<fs::path> { throw 7; };
+         },
+         true, "The update install stopped with an unexpected error: unknown error"},
+    };
+    for (const auto& c : cases) {
+        UpdateConfig throwing = config;
+        c.arrange(throwing.io);
+        std::optional<std::string> failure;
+        if (c.install) {
+            const std::optional<UpdateInstallResult> answer =
+                answer_of(spawn_update_install(throwing, UpdateRelease{.updater_handle = package}));
+            ASSERT_TRUE(answer) << c.what;
+            failure = *answer;
+        } else {
+            const std::optional<UpdateCheckResult> answer = answer_of(spawn_update_check(throwing));
+            ASSERT_TRUE(answer) << c.what;
+            if (const std::string* error = error_of(*answer)) failure = *error;
+        }
+        EXPECT_EQ(failure, c.answer) << c.what;
+    }
+    EXPECT_TRUE(temp_entries().empty());
+}
+
+// The App owns its update workers: when it goes (as the window closes) a
+// request that runs ends, the worker is waited for, and nothing of it is
+// left: it has answered, woken the window for the last time, and a
+// download has written nothing.
+TEST_F(UpdateServer, TheAppGoingEndsARunningCheckOrDownload) {
+    offer("1.0.42");
+    const UpdateRelease release = *release_of(check_for_update(config));
+    // Only a stop can end these requests in the test's time.
+    config.manifest_limits.timeout = std::chrono::hours(1);
+    config.package_limits.timeout = std::chrono::hours(1);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::string path;
+        bool install;
+    } cases[] = {
+        {"a check the server never answers", [&] { server.hang(kManifestPath); }, kManifestPath, false},
+        {"a download the server never answers", [&] { server.hang("/package"); }, "/package", true},
+        {"a download the server sends slowly", [&] { server.slow("/package"); }, "/package", true},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        const auto asked_before = std::ranges::count(server.requests(), c.path);
+        std::optional<App> app(std::in_place);
+        std::optional<testing::WakeCounter> wakes(std::in_place);
+        std::function<bool()> answered;
+        if (c.install) {
+            app->update_install_rx = spawn_update_install(config, release);
+            answered = [rx = app->update_install_rx->answer] { return rx.try_recv().has_value(); };
+        } else {
+            app->update_check_rx = spawn_update_check(config);
+            answered = [rx = app->update_check_rx->answer] { return rx.try_recv().has_value(); };
+        }
+        ASSERT_TRUE(testing::eventually([&] { return std::ranges::count(server.requests(), c.path) > asked_before; }))
+            << c.what << ": the request did not reach the server";
+
+        // Guards a hang: the App is destroyed on a thread of its own and the
+        // test waits for that, far longer than a stop takes.
+        std::atomic<bool> gone{false};
+        std::jthread closing([&] {
+            app.reset();
+            gone = true;
+        });
+        EXPECT_TRUE(testing::eventually([&] { return gone.load(); })) << c.what << ": the worker ran on";
+        closing.join();
+        EXPECT_TRUE(answered()) << c.what;
+        EXPECT_EQ(wakes->count(), 1) << c.what;
+        wakes.reset();
+        EXPECT_TRUE(temp_entries().empty()) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(marker_dir / "started"));
+}
+
+// A stop that comes after the download, while the package is verified or
+// written, leaves no file and starts nothing.
+TEST_F(UpdateServer, AStopBeforeTheInstallerStartsLeavesNoFile) {
+    offer("1.0.42");
+    const UpdatePackage package = release_of(check_for_update(config))->updater_handle;
+    std::stop_source stop;
+    const struct {
+        const char* what;
+        std::function<void(UpdateIo&)> arrange;
+    } cases[] = {
+        {"between the download and the writing",
+         [&](UpdateIo& io) {
+             io.fetch = [&](std::string_view url, std::string_view what, const HttpsSettings& settings,
+                            const HttpsLimits& limits, std::stop_token token) {
+                 Result<std::string> bytes = https_get(url, what, settings, limits, std::move(token));
+                 stop.request_stop();
+                 return bytes;
+             };
+         }},
+        {"while the installer is written",
+         [&](UpdateIo& io) {
+             io.write_installer = [&](std::string_view name, std::string_view bytes) {
+                 Result<fs::path> written = write_installer(name, bytes);
+                 EXPECT_TRUE(written) << (written ? "" : written.error());
+                 stop.request_stop();
+                 return written;
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        stop = std::stop_source();
+        UpdateConfig stopping = config;
+        c.arrange(stopping.io);
+        const UpdateInstallResult outcome = install_update(stopping, package, stop.get_token());
+        EXPECT_TRUE(outcome) << c.what << ": the installer was started";
+        EXPECT_TRUE(temp_entries().empty()) << c.what;
+    }
 }
 
 }  // namespace

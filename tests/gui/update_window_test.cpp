@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
 
-#include "app/frame_waker.h"
 #include "app/update_check.h"
 #include "gui/frame_harness.h"
 #include "shell/update_window.h"
+#include "support/wake_counter.h"
 #include "ui/visuals.h"
 
 namespace tarrow {
@@ -58,7 +57,7 @@ TEST(UpdateAnswers, AutomaticChecksReportOnTheStatusLineManualOnesInTheWindow) {
         App app;
         FrameContext ctx;
         auto [tx, rx] = make_channel<UpdateCheckResult>();
-        app.update_check_rx = rx;
+        app.update_check_rx = UpdateJob<UpdateCheckResult>{rx, {}};
         app.update_state = update::Checking{};
         app.update_check_manual = c.manual;
         poll_update_channels(app, ctx);
@@ -77,7 +76,7 @@ TEST(UpdateAnswers, AStartedInstallerClosesTheWindowTheNormalWay) {
         FrameHarness h;
         h.app.modified = modified;
         auto [tx, rx] = make_channel<UpdateInstallResult>();
-        h.app.update_install_rx = rx;
+        h.app.update_install_rx = UpdateJob<UpdateInstallResult>{rx, {}};
         h.app.update_state = update::Installing{};
         tx.send(std::nullopt);
         h.frame();
@@ -92,7 +91,7 @@ TEST(UpdateAnswers, AStartedInstallerClosesTheWindowTheNormalWay) {
 TEST(UpdateAnswers, AFailedInstallKeepsTheWindowAndSaysNothingOnTheStatusLine) {
     FrameHarness h;
     auto [tx, rx] = make_channel<UpdateInstallResult>();
-    h.app.update_install_rx = rx;
+    h.app.update_install_rx = UpdateJob<UpdateInstallResult>{rx, {}};
     h.app.update_state = update::Installing{};
     tx.send(std::string("signature mismatch"));
     h.frame();
@@ -189,13 +188,14 @@ TEST(UpdateWindow, TheAnswerOfACheckOrAnInstallWakesTheWindow) {
     };
     for (const auto& c : cases) {
         FrameHarness h;
-        std::atomic<int> wakes{0};
-        set_frame_waker([&] { ++wakes; });
+        const testing::WakeCounter wakes;
         c.start(h);
-        for (int i = 0; i < 1000 && wakes == 0; ++i) std::this_thread::sleep_for(10ms);
-        EXPECT_EQ(wakes, 1) << c.what;
+        EXPECT_TRUE(testing::eventually([&] { return wakes.count() > 0; })) << c.what << ": no wake";
         h.frame();
-        set_frame_waker({});
+        // The frame picked up the answer and waited for the worker: no wake
+        // is still to come.
+        EXPECT_FALSE(h.app.update_check_rx || h.app.update_install_rx) << c.what;
+        EXPECT_EQ(wakes.count(), 1) << c.what;
         const std::vector<std::string> texts = h.texts_in(kWindow);
         ASSERT_GE(texts.size(), 2u) << c.what;
         EXPECT_EQ(texts[1], c.answer) << c.what;
@@ -281,7 +281,7 @@ TEST(UpdateChecks, AManualRequestDuringTheAutomaticCheckStartsNothingNew) {
     App app;
     auto [tx, rx] = make_channel<UpdateCheckResult>();
     app.update_state = update::Checking{};
-    app.update_check_rx = rx;
+    app.update_check_rx = UpdateJob<UpdateCheckResult>{rx, {}};
     start_update_check(app, true);
     EXPECT_FALSE(app.update_check_manual);
     tx.send({release(std::nullopt, std::nullopt)});

@@ -68,7 +68,8 @@ public:
     fs::path ca_bundle() const { return dir_ / "ca.pem"; }
     fs::path other_ca_bundle() const { return dir_ / "other-ca.pem"; }
 
-    // Answers: a body (text or bytes), a redirect, or no answer at all.
+    // Answers: a body (text or bytes), a redirect, a slow answer or no answer
+    // at all.
     void serve(const std::string& path, const std::string& body, int status = 200, bool with_length = true) {
         const fs::path file = dir_ / ("body-" + std::to_string(bodies_++));
         write_text(file, body);
@@ -82,6 +83,11 @@ public:
     }
     void hang(const std::string& path) {
         routes_[path] = "{\"hang\": true}";
+        write_routes();
+    }
+    // Sends the headers, then a byte a second of a body that never completes.
+    void slow(const std::string& path) {
+        routes_[path] = "{\"slow\": true}";
         write_routes();
     }
 

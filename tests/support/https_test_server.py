@@ -14,7 +14,11 @@ path to an answer:
                                          closing the connection
   {"redirect": "address"}                302 to that address
   {"hang": true}                         reads the request, never answers
+  {"slow": true}                         answers 200 with a length of 1000
+                                         bytes and sends one byte a second
 Unknown paths get 404. Each request's path is appended to the request log.
+The server ends by itself once the test program that started it has gone
+(also when that program crashed).
 """
 
 import http.server
@@ -22,11 +26,20 @@ import json
 import os
 import ssl
 import sys
+import threading
 import time
+
+
+def end_with_parent():
+    parent = os.getppid()
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
 
 
 def main():
     cert, key, routes_file, port_file, log_file = sys.argv[1:6]
+    threading.Thread(target=end_with_parent, daemon=True).start()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0"
@@ -47,6 +60,18 @@ def main():
                 return
             if route.get("hang"):
                 time.sleep(120)
+                return
+            if route.get("slow"):
+                self.send_response(200)
+                self.send_header("Content-Length", "1000")
+                self.end_headers()
+                try:
+                    for _ in range(120):
+                        self.wfile.write(b"x")
+                        self.wfile.flush()
+                        time.sleep(1)
+                except OSError:
+                    pass  # the client has gone
                 return
             if "redirect" in route:
                 self.send_response(302)
