@@ -20,8 +20,6 @@ void dialog_head(const char* label, std::string* input) {
     ImGui::Separator();
 }
 
-}  // namespace
-
 void new_configuration_buttons(App& app) {
     if (ui::button("Create")) run_command([&] { create_new_configuration(app); });
     ImGui::SameLine();
@@ -82,6 +80,8 @@ void unsaved_changes_window(App& app, FrameContext& ctx) {
     }
     ImGui::End();
 }
+
+}  // namespace
 
 void show_configuration_dialogs(App& app, FrameContext& ctx) {
     if (app.new_configuration_open) new_configuration_window(app);
