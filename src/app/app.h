@@ -1,10 +1,4 @@
 #pragma once
-// Layer app (src/app/), above ui and below the subsystems: the App state and
-// the services the subsystems use (load and save, settings, the status
-// message, channels, background jobs, the update check). It includes only
-// app/ and the layers below it (ui/, platform/, model/), never a subsystem
-// or the shell.
-//
 // The application object: the program's one state object. It owns the open
 // configuration, the mirror of the settings file, every window and dialog
 // flag with its text inputs, the editor's view state, the routing-check and

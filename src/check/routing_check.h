@@ -1,8 +1,4 @@
 #pragma once
-// Layer check (src/check/), above editor: the routing check and the Buzz Out
-// verification. It includes only check/ and the layers below it (editor/,
-// app/, ui/, platform/, model/).
-//
 // The routing check: sources that reach no slot, slots that carry an ignored
 // source, and slots that are neither assigned nor muted. It reads the open
 // configuration and changes nothing.

@@ -1,8 +1,4 @@
 #pragma once
-// Layer editor (src/editor/), the first subsystem, above app: the routing
-// editor and the matrix view. It includes only editor/ and the layers below
-// it (app/, ui/, platform/, model/).
-//
 // The routing editor: audio sources on the left, video channels on the
 // right, and the two group dialogs.
 

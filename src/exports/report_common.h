@@ -1,8 +1,4 @@
 #pragma once
-// Layer exports (src/exports/), the last subsystem, above check: the reports
-// and exports. It includes only exports/ and the layers below it (check/,
-// editor/, app/, ui/, platform/, model/).
-//
 // What the exports and reports share beyond the download page and the
 // "Export Error" box: the label of a source in the source tables, the save
 // dialog of an export and the status icons. (The group a video channel names

@@ -1,8 +1,8 @@
-#include "labels.h"
+#include "model/labels.h"
 
 #include <charconv>
 
-#include "source_key.h"
+#include "model/source_key.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "legacy.h"
+#include "model/legacy.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "model/json_fields.h"
-#include "project_file.h"
-#include "time_text.h"
-#include "uuid.h"
+#include "model/project_file.h"
+#include "model/time_text.h"
+#include "model/uuid.h"
 
 namespace tarrow {
 

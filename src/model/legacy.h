@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "configuration.h"
-#include "result.h"
+#include "model/configuration.h"
+#include "model/result.h"
 
 namespace tarrow {
 

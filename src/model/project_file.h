@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "configuration.h"
-#include "result.h"
+#include "model/configuration.h"
+#include "model/result.h"
 
 namespace tarrow {
 

@@ -1,8 +1,4 @@
 #pragma once
-// Layer model (src/model/), the lowest of src/: records, labels, the
-// project-file formats and the legacy conversion. It includes nothing else
-// of src/; every other layer may include it.
-//
 // The records of one routing configuration: the six kinds of audio source,
 // video channels with their embedded-audio slots, and video source groups.
 // Plain values; copying a record copies everything it holds.

@@ -1,4 +1,4 @@
-#include "source_key.h"
+#include "model/source_key.h"
 
 #include <functional>
 #include <string_view>

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "records.h"
+#include "model/records.h"
 
 namespace tarrow {
 

@@ -1,4 +1,4 @@
-#include "sources.h"
+#include "model/sources.h"
 
 namespace tarrow {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "records.h"
+#include "model/records.h"
 
 namespace tarrow {
 

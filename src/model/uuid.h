@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "records.h"
+#include "model/records.h"
 
 namespace tarrow {
 

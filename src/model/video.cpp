@@ -1,8 +1,8 @@
-#include "video.h"
+#include "model/video.h"
 
 #include <string>
 
-#include "uuid.h"
+#include "model/uuid.h"
 
 namespace tarrow {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "records.h"
+#include "model/records.h"
 
 namespace tarrow {
 

@@ -1,8 +1,4 @@
 #pragma once
-// Layer platform (src/platform/), above model: the only code that knows the
-// operating system (files, processes, dialogs, opening files and addresses).
-// It includes only platform/ and model/.
-//
 // Whole-file reading and writing. Project files and the settings file are
 // always read and written whole; writes replace the file atomically where the
 // folder allows it, so that a crash or a full disk never leaves a truncated

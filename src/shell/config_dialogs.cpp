@@ -55,8 +55,6 @@ void config_dialog_window(const ConfigDialog& dialog, App& app, Buttons&& button
     ImGui::End();
 }
 
-}  // namespace
-
 void new_configuration_buttons(App& app) {
     if (ui::button("Create")) run_command([&] { create_new_configuration(app); });
 }
@@ -91,6 +89,8 @@ void unsaved_changes_buttons(App& app, FrameContext& ctx) {
 void unsaved_changes_window(App& app, FrameContext& ctx) {
     config_dialog_window(kUnsavedChanges, app, [&] { unsaved_changes_buttons(app, ctx); });
 }
+
+}  // namespace
 
 void show_configuration_dialogs(App& app, FrameContext& ctx) {
     new_configuration_window(app);

@@ -7,11 +7,6 @@
 
 namespace tarrow {
 
-void new_configuration_window(App& app);
-void rename_configuration_window(App& app);
-void edit_author_window(App& app);
-void unsaved_changes_window(App& app, FrameContext& ctx);
-
 // All four, in this order, each only while open.
 void show_configuration_dialogs(App& app, FrameContext& ctx);
 

@@ -1,9 +1,4 @@
 #pragma once
-// Layer shell (src/shell/), the top of src/: the window's contents and the
-// frame (menu bar, panels, tool windows, dialogs, shortcuts and what they
-// do). The only layer that draws every subsystem's windows; it may include
-// every folder, and no folder includes it (src/main.cpp starts it).
-//
 // One frame of the program: what the window hands in and what it gets back.
 
 #include "app/app.h"

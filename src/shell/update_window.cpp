@@ -41,8 +41,7 @@ bool button(std::string_view caption, bool enabled) {
     return clicked;
 }
 
-}  // namespace
-
+// The window's content for the current state, then its row of buttons.
 void update_window_body(const UpdateState& state) {
     std::visit(
         [](const auto& s) {
@@ -68,6 +67,8 @@ void update_window_buttons(App& app) {
     ImGui::SameLine();
     if (ui::button("Close")) app.update_window_open = false;
 }
+
+}  // namespace
 
 void show_update_window(App& app) {
     if (!app.update_window_open) return;

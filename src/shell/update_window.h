@@ -17,8 +17,4 @@ void poll_update_channels(App& app, FrameContext& ctx);
 // The window, while update_window_open is set.
 void show_update_window(App& app);
 
-// Its content for the current state, then its row of buttons.
-void update_window_body(const UpdateState& state);
-void update_window_buttons(App& app);
-
 }  // namespace tarrow

@@ -1,9 +1,4 @@
 #pragma once
-// Layer ui (src/ui/), above platform: the drawing kit (widgets, fonts,
-// icons, colours, textures, the embedded files) that the subsystems and the
-// shell draw with. It knows no App and includes only ui/, platform/ and
-// model/.
-//
 // The program's widgets: thin wrappers over ImGui that take the program's own
 // captions (passed through screen_text at the drawing edge) and, when a
 // recorder is installed, note what was drawn and where. The headless frame
