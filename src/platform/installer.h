@@ -17,7 +17,9 @@ Result<std::filesystem::path> write_installer(std::string_view file_name, std::s
 
 // Starts the program at `path` (absolute) with no arguments, from an
 // argument vector, in a session of its own, standard input from /dev/null,
-// and does not wait for it. An error means it could not be started.
+// and does not wait for it: it is handed over (platform/process.h), so that
+// the system, not this program, collects it when it ends. An error means it
+// could not be started.
 Status start_installer(const std::filesystem::path& path);
 
 }  // namespace tarrow
