@@ -8,12 +8,16 @@ namespace tarrow {
 
 namespace {
 
+// The three, but for those that the program was started with ignored (as
+// nohup starts it with SIGHUP): they stay ignored.
 sigset_t termination_signals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGINT);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        sigaddset(&set, signal);
+    }
     return set;
 }
 
@@ -21,6 +25,13 @@ sigset_t termination_signals() {
 
 TerminationSignals::TerminationSignals(std::function<void()> on_signal) {
     const sigset_t set = termination_signals();
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        if (sigismember(&set, signal) == 1) {
+            wake_signal_ = signal;
+            break;
+        }
+    }
+    if (wake_signal_ == 0) return;  // all ignored: nothing to wait for
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &set, &previous);
     try {
@@ -45,7 +56,7 @@ TerminationSignals::~TerminationSignals() {
     if (!thread_.joinable()) return;
     stopping_ = true;
     // The waiting thread takes this one itself and sees that it is to stop.
-    pthread_kill(thread_.native_handle(), SIGTERM);
+    pthread_kill(thread_.native_handle(), wake_signal_);
     thread_.join();
 }
 

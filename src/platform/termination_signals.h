@@ -13,7 +13,8 @@ namespace tarrow {
 
 class TerminationSignals {
 public:
-    // Blocks the three signals in the calling thread, so that every thread
+    // Blocks the three signals (those not ignored already, as nohup ignores
+    // SIGHUP) in the calling thread, so that every thread
     // it starts afterwards has them blocked too (make the watch before any
     // other thread), and starts the thread that waits for them: each one
     // that arrives calls `on_signal` on that thread. Where no thread can be
@@ -30,6 +31,7 @@ public:
     bool watching() const { return thread_.joinable(); }
 
 private:
+    int wake_signal_ = 0;  // one of those it waits for
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -472,8 +472,9 @@ TEST(StartInstaller, RunsInASessionOfItsOwnThatNothingOfOursWaitsFor) {
 
 // The ending signals, sent to the whole process, reach the watch's thread
 // only: it calls back, and the process, including a thread started after
-// the watch, goes on. Run in a fork of this test, which the signals must not
-// reach.
+// the watch, goes on. One that the process was started with ignored (SIGHUP
+// under nohup) stays ignored: it is sent first, and then the signal of the
+// row. Run in a fork of this test, which the signals must not reach.
 TEST(TerminationSignals, EachEndingSignalCallsBackAndEndsNothing) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         int ready[2];
@@ -484,11 +485,16 @@ TEST(TerminationSignals, EachEndingSignalCallsBackAndEndsNothing) {
         ASSERT_EQ(::pipe(finish), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
+        const int ignored = signal == SIGHUP ? SIGTERM : SIGHUP;
         if (child == 0) {
             char byte = 0;
+            ::signal(ignored, SIG_IGN);
             {
-                const TerminationSignals watch([&] { (void)!::write(called[1], "c", 1); });
+                const TerminationSignals watch([&] { (void)!::write(called[1], &byte, 1); });
                 if (!watch.watching()) ::_exit(3);
+                sigset_t blocked;
+                pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+                if (sigismember(&blocked, ignored) || !sigismember(&blocked, signal)) ::_exit(4);
                 std::thread later([&] { (void)!::read(finish[0], &byte, 1); });
                 (void)!::write(ready[1], "r", 1);
                 later.join();
@@ -497,18 +503,27 @@ TEST(TerminationSignals, EachEndingSignalCallsBackAndEndsNothing) {
         }
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::kill(child, ignored);
         ::kill(child, signal);
         pollfd answer{called[0], POLLIN, 0};
-        const bool calls_back = ::poll(&answer, 1, 60'000) == 1;
+        const bool calls_back = ::poll(&answer, 1, 60'000) == 1 && ::read(called[0], &byte, 1) == 1;
+        // One call, for the signal that is not ignored.
+        pollfd more{called[0], POLLIN, 0};
+        const bool called_again = calls_back && ::poll(&more, 1, 0) == 1;
         (void)!::write(finish[1], "f", 1);
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        const bool ended = testing::eventually([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
         }
         for (int* pipe : {ready, called, finish}) {
             ::close(pipe[0]);
             ::close(pipe[1]);
         }
+        EXPECT_TRUE(ended) << strsignal(signal) << ": the watch did not stop";
         EXPECT_TRUE(calls_back) << strsignal(signal);
+        EXPECT_FALSE(called_again) << strsignal(ignored) << " was not left ignored";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal) << " ended the process";
     }
 }
