@@ -271,7 +271,9 @@ TEST(OpenWithDefaultApp, WaitsForTheOpenerNeverForTheViewerItStarts) {
     // An opener that is itself still busy after its patience has handed over.
     install("echo $$ > '" + opener_pid.string() + "'\nexec sleep 60\n");
     EXPECT_TRUE(open_with_default_app("/tmp/report.html", std::chrono::milliseconds(200)));
-    kill_from(opener_pid);
+    const std::string opener = testing::line_written_to(opener_pid);
+    EXPECT_FALSE(opener.empty()) << "the opener did not start";
+    testing::kill_if_running(opener);
 }
 
 TEST(OpenWithDefaultApp, MissingXdgOpenIsAnError) {
