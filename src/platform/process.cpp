@@ -461,11 +461,13 @@ HandOverRun follow_hand_over(pid_t intermediate, int report_fd, int stop_fd,
         if (fds[1].revents != 0) stop_asked = true;
         if (fds[0].revents == 0) continue;
         const ssize_t n = ::read(report_fd, pending + filled, sizeof pending - filled);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            // Nothing more will be reported; the intermediate is not waited
+            // on beyond this point.
+            if (waiting && n < 0) ::kill(intermediate, SIGKILL);
             return run;
         }
-        if (n == 0) return run;
         filled += static_cast<size_t>(n);
         if (filled < sizeof pending) continue;
         filled = 0;
