@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "platform/app_identity.h"
 #include "platform/files.h"
+#include "platform/termination_signals.h"
 #include "shell/close_requests.h"
 #include "shell/frame.h"
 #include "shell/input_queue.h"
@@ -56,6 +57,8 @@ int g_frames_to_run = kFramesAfterInput;
 tarrow::InputQueue g_input;
 // Set by a worker that has sent its answer (see wake_worker_answered).
 std::atomic<bool> g_worker_answered{false};
+// Set when SIGTERM, SIGHUP or SIGINT asked the program to end.
+std::atomic<bool> g_end_asked{false};
 
 void on_glfw_error(int code, const char* description) {
     g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
@@ -161,6 +164,8 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
             // the next frame.
             glfwWaitEvents();
         }
+        // Ends as after the window closed, without asking anything.
+        if (g_end_asked) return;
         if (g_worker_answered.exchange(false)) wake_for_frames();
 
         tarrow::FrameContext ctx;
@@ -195,6 +200,12 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
 }
 
 int run() {
+    // First, so that every thread has the ending signals blocked: they wake
+    // the frame loop, which ends the program the usual way.
+    const tarrow::TerminationSignals end_signals([] {
+        g_end_asked = true;
+        tarrow::wake_frame();
+    });
     glfwSetErrorCallback(on_glfw_error);
     if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
 

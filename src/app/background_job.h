@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <stop_token>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -17,12 +16,13 @@ public:
     BackgroundJob() = default;
 
     // Starts `work` on a new thread, handing it the job's stop token. When
-    // no thread can be had, runs it here, to its end, with a token that never
-    // stops.
+    // no thread can be had (nor the memory to start one), runs it here, to
+    // its end, with a token that never stops. `work` lets no exception out:
+    // on a thread of its own that would end the program.
     explicit BackgroundJob(std::function<void(std::stop_token)> work) {
         try {
             thread_ = std::jthread(work);
-        } catch (const std::system_error&) {
+        } catch (...) {
             work(std::stop_token{});
         }
     }

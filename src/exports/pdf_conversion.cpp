@@ -1,14 +1,18 @@
 #include "exports/pdf_conversion.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "model/utf8.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
 #include "platform/open_external.h"
 #include "platform/process.h"
+#include "platform/utf8.h"
 
 namespace tarrow {
 
@@ -35,20 +39,65 @@ bool candidate_present(const std::string& candidate) {
     return candidate.front() == '/' && path_reachable(candidate);
 }
 
+// Of a converter's standard error, a message carries at most this much of
+// its start and as much of its end.
+constexpr size_t kErrorPartBytes = 2000;
+
+bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The converter's standard error as text for a message; a long one (also one
+// that the run kept only the first and last part of) keeps its start and its
+// end, cut on character boundaries, and says how much lies between.
+std::string error_excerpt(std::string_view err, uint64_t left_out) {
+    if (err.size() <= 2 * kErrorPartBytes && left_out == 0) return valid_utf8(err);
+    size_t head = std::min(err.size(), kErrorPartBytes);
+    while (head > 0 && head < err.size() && continues_character(err[head])) --head;
+    size_t tail = err.size() - std::min(err.size() - head, kErrorPartBytes);
+    while (tail < err.size() && continues_character(err[tail])) ++tail;
+    const uint64_t omitted = left_out + (tail - head);
+    return valid_utf8(err.substr(0, head)) + "\n[\u2026 " + std::to_string(omitted) + " bytes left out \u2026]\n" +
+           valid_utf8(err.substr(tail));
+}
+
+// Removes the file when it goes, unless released.
+struct RemovedAtEnd {
+    fs::path path;
+    explicit RemovedAtEnd(fs::path file) : path(std::move(file)) {}
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+    ~RemovedAtEnd() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove(path, ignored);
+    }
+};
+
 enum class Stage { Wkhtmltopdf, Browser };
 
-// Runs one converter; true when it wrote the PDF. Otherwise `last_error`
-// says why.
-bool run_converter(Stage stage, const std::string& candidate, const std::vector<std::string>& arguments,
+// A converter's arguments for the PDF it is to write.
+using ConverterArguments = std::function<std::vector<std::string>(const std::string& pdf)>;
+
+// Runs one converter; true when it wrote the PDF, which has then replaced
+// the target. Otherwise `last_error` says why, and the target is as it was.
+bool run_converter(Stage stage, const std::string& candidate, const ConverterArguments& arguments,
                    const PdfConversionRequest& request, const std::stop_token& stop, std::string& last_error) {
+    const auto program = locate_program(candidate);
+    if (!program) {
+        last_error = "Failed to spawn " + candidate + ": " + program.error();
+        return false;
+    }
+    // The converter writes a new hidden file next to the target, which
+    // replaces the target only once it passed; on every other road it goes
+    // and the target stays as it was.
+    const Result<ReplacementFile> pdf = create_replacement_file(request.target);
+    if (!pdf) {
+        last_error = "Failed to spawn " + candidate + ": " + pdf.error();
+        return false;
+    }
+    RemovedAtEnd unused{pdf->hidden};
     std::vector<std::string> argv{candidate};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    // A file at the target (from an earlier export, or left by a run that
-    // failed) goes first; one that cannot go (a link, say) is stamped, so
-    // that only a PDF that this run wrote counts.
-    remove_regular_file(request.target);
-    const std::optional<FileStamp> before = file_stamp(request.target);
-    const auto run = run_process(argv, std::chrono::steady_clock::now() + request.time_limit, stop);
+    for (std::string& argument : arguments(pdf->hidden.string())) argv.push_back(std::move(argument));
+    const std::optional<FileStamp> before = file_stamp(pdf->hidden);
+    const auto run = run_process(argv, std::chrono::steady_clock::now() + request.time_limit, stop, pdf->hidden);
     const bool wk = stage == Stage::Wkhtmltopdf;
     if (!run) {
         last_error = "Failed to spawn " + candidate + ": " + run.error();
@@ -67,13 +116,21 @@ bool run_converter(Stage stage, const std::string& candidate, const std::vector<
     if (run->exit_code != 0) {
         const std::string status = run->exit_code < 0 ? "None" : "Some(" + std::to_string(run->exit_code) + ")";
         last_error = (wk ? "wkhtmltopdf " + candidate + " failed" : "Headless run failed for " + candidate) +
-                     " (status " + status + "): " + valid_utf8(run->err);
+                     " (status " + status + "): " + error_excerpt(run->err, run->err_left_out);
         return false;
     }
-    const std::optional<FileStamp> after = file_stamp(request.target);
-    if (after && after->size >= kMinimumPdfBytes && after != before) return true;
-    last_error = (wk ? "Ran " : "Executed ") + candidate + " but PDF not created or too small";
-    return false;
+    const std::optional<FileStamp> after = file_stamp(pdf->hidden);
+    if (!after || after->size < kMinimumPdfBytes || after == before) {
+        last_error = (wk ? "Ran " : "Executed ") + candidate + " but PDF not created or too small";
+        return false;
+    }
+    unused.path.clear();
+    if (auto placed = commit_replacement_file(pdf.value()); !placed) {
+        last_error = "Could not put the PDF of " + candidate + " in place of " + display_path(request.target) + ": " +
+                     placed.error();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -125,15 +182,15 @@ std::string file_safe_name(std::string_view name) {
 
 PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, std::stop_token stop) {
     const std::string html = request.html_path.string();
-    const std::string target = request.target.string();
 
     std::string last_error = "wkhtmltopdf not found";
     for (const std::string& candidate : wkhtmltopdf_candidates()) {
         if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
         if (!candidate_present(candidate)) continue;
-        if (run_converter(Stage::Wkhtmltopdf, candidate,
-                          {"--quiet", "--enable-local-file-access", "--print-media-type", html, target}, request,
-                          stop, last_error))
+        const auto arguments = [&](const std::string& pdf) {
+            return std::vector<std::string>{"--quiet", "--enable-local-file-access", "--print-media-type", html, pdf};
+        };
+        if (run_converter(Stage::Wkhtmltopdf, candidate, arguments, request, stop, last_error))
             return PdfConversionOutcome::Converted;
     }
     if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
@@ -147,8 +204,10 @@ PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, st
         if (!candidate_present(candidate)) continue;
         for (const char* headless : {"--headless=new", "--headless"}) {
             if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
-            if (run_converter(Stage::Browser, candidate, {headless, "--disable-gpu", "--print-to-pdf=" + target, address},
-                              request, stop, last_error))
+            const auto arguments = [&](const std::string& pdf) {
+                return std::vector<std::string>{headless, "--disable-gpu", "--print-to-pdf=" + pdf, address};
+            };
+            if (run_converter(Stage::Browser, candidate, arguments, request, stop, last_error))
                 return PdfConversionOutcome::Converted;
         }
     }
@@ -158,7 +217,10 @@ PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, st
                  "conversion. Last error: " +
                      last_error + ". Opening HTML in browser instead for manual Print\u2192PDF.\n"
               << std::flush;
-    if (auto opened = open_with_default_app(html); !opened) {
+    // Quitting does not wait for the opener's patience.
+    const Status opened = open_with_default_app(html, kOpenerPatience, stop);
+    if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
+    if (!opened) {
         std::cerr << "Also failed to open HTML in browser: " + opened.error() + "\n" << std::flush;
         return PdfConversionOutcome::NotOpened;
     }

@@ -1,5 +1,6 @@
 #include "exports/pdf_export.h"
 
+#include <exception>
 #include <iostream>
 
 #include "app/frame_waker.h"
@@ -18,14 +19,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The conversion as the worker runs it: whatever goes wrong on the way
+// (memory running out, say) ends in an answer, the fallback writer's turn.
+PdfConversionOutcome convert_or_fall_back(const PdfConversionRequest& request, std::stop_token stop) noexcept {
+    try {
+        return convert_html_to_pdf(request, stop);
+    } catch (const std::exception& e) {
+        try {
+            std::cerr << "HTML\u2192PDF conversion failed: " << e.what() << "\n" << std::flush;
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return stop.stop_requested() ? PdfConversionOutcome::Stopped : PdfConversionOutcome::NotOpened;
+}
+
 void start_conversion(App& app, PdfConversionRequest request) {
     auto [sender, receiver] = make_channel<PdfConversionOutcome>();
     set_status_message(app, kPdfConvertingText);
     // Without a thread to be had, the job converts here, holding the frame
-    // meanwhile.
-    BackgroundJob worker([request, sender](std::stop_token stop) {
-        sender.send(convert_html_to_pdf(request, stop));
-        wake_frame();
+    // meanwhile. No exception leaves the worker.
+    BackgroundJob worker([request, sender](std::stop_token stop) noexcept {
+        const PdfConversionOutcome outcome = convert_or_fall_back(request, stop);
+        try {
+            sender.send(outcome);
+            wake_frame();
+        } catch (...) {
+        }
     });
     app.pdf_export = PdfExportJob{receiver, request.target, app.config_header.name, report_buzz_status(app).status,
                                   std::move(worker)};
@@ -57,10 +77,10 @@ void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_lim
     const auto target = pick_file_to_save({{"PDF files", {"pdf"}}, {"All files", {"*"}}}, std::nullopt,
                                           app.config_header.name + "_routing.pdf");
     if (!target) return;
-    // The converters write the target themselves, after clearing the way:
-    // a file that a save could not replace (marked read-only, say), or a
-    // folder that takes no new file, is refused here, as the other exports
-    // refuse it, before anything is converted or opened.
+    // A converter's PDF replaces the target as a save does: a file that a
+    // save could not replace (marked read-only, say), or a folder that takes
+    // no new file, is refused here, as the other exports refuse it, before
+    // anything is converted or opened.
     if (auto replaceable = check_replaceable(*target); !replaceable) {
         report_export_failure("Failed to save PDF file:", replaceable.error(),
                               "Please check that the file is not open in another program.");

@@ -124,6 +124,28 @@ Status write_in_place(int fd, off_t old_size, std::string_view bytes) {
     return ok_status();
 }
 
+// Gives the new file `fd` the mode of the file it replaces, and its owner
+// where we may (running as another user with rights to the folder); a
+// refusal of the owner leaves the file ours, which is fine. False with errno
+// set when the mode cannot be set.
+bool carry_over_mode_and_owner(int fd, const struct stat& existing) {
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) return false;
+    if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
+    }
+    return true;
+}
+
+// Renames the complete, flushed `temp` over `target` and makes the rename
+// itself durable; false with errno set when the rename fails. A failure
+// after the rename no longer endangers either version of the file.
+bool rename_durably(const fs::path& temp, const fs::path& folder, const fs::path& target) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) return false;
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) ::fsync(dir.get());
+    return true;
+}
+
 // Writes `bytes` to a new temporary file in `folder` and renames it over
 // `target`. An `existing` target passes on its mode and owner.
 Status replace_through_temp_file(int temp_fd, const fs::path& temp, const fs::path& folder, const fs::path& target,
@@ -135,23 +157,11 @@ Status replace_through_temp_file(int temp_fd, const fs::path& temp, const fs::pa
         return system_error_text(code);
     };
 
-    if (existing != nullptr) {
-        if (::fchmod(fd.get(), existing->st_mode & 07777) != 0) return fail(errno);
-        // Keep the owner where we may (running as another user with rights
-        // to the folder); a refusal leaves the file ours, which is fine.
-        if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
-            [[maybe_unused]] const int ignored = ::fchown(fd.get(), existing->st_uid, existing->st_gid);
-        }
-    }
+    if (existing != nullptr && !carry_over_mode_and_owner(fd.get(), *existing)) return fail(errno);
     if (!write_all(fd.get(), bytes, 0)) return fail(errno);
     if (::fsync(fd.get()) != 0) return fail(errno);
     if (!fd.reset()) return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-
-    // Make the rename itself durable; a failure here no longer endangers
-    // either version of the file.
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir) ::fsync(dir.get());
+    if (!rename_durably(temp, folder, target)) return fail(errno);
     return ok_status();
 }
 
@@ -243,6 +253,56 @@ fs::path temp_directory() {
     const char* tmpdir = std::getenv("TMPDIR");
     if (tmpdir != nullptr && *tmpdir != '\0') return fs::path(tmpdir);
     return fs::path("/tmp");
+}
+
+Result<ReplacementFile> create_replacement_file(const fs::path& path) {
+    ignore_file_size_signal();
+    const fs::path target = resolve_links(path);
+    Descriptor existing;
+    struct stat original {};
+    if (auto may = open_existing_target(target, existing, original); !may) return Error{may.error()};
+
+    fs::path hidden;
+    Descriptor fd(create_temp_file(folder_of(target), hidden));
+    if (!fd) {
+        if ((errno != EACCES && errno != EPERM) || !existing) return system_error_text(errno);
+        // Written in place later: meanwhile the new contents are the user's
+        // alone.
+        fd.adopt(create_temp_file(temp_directory(), hidden));
+        if (!fd) return system_error_text(errno);
+        if (::fchmod(fd.get(), 0600) != 0) {
+            const int code = errno;
+            ::unlink(hidden.c_str());
+            return system_error_text(code);
+        }
+        return ReplacementFile{hidden, target, true};
+    }
+    if (existing && !carry_over_mode_and_owner(fd.get(), original)) {
+        const int code = errno;
+        ::unlink(hidden.c_str());
+        return system_error_text(code);
+    }
+    return ReplacementFile{hidden, target, false};
+}
+
+Status commit_replacement_file(const ReplacementFile& file) {
+    if (file.in_place) {
+        const Result<std::string> bytes = read_file_bytes(file.hidden);
+        ::unlink(file.hidden.c_str());
+        if (!bytes) return Error{bytes.error()};
+        return write_file_atomic(file.target, bytes.value());
+    }
+    const auto fail = [&](int code) -> Status {
+        ::unlink(file.hidden.c_str());
+        return system_error_text(code);
+    };
+    {
+        const Descriptor fd(::open(file.hidden.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd) return fail(errno);
+        if (::fsync(fd.get()) != 0) return fail(errno);
+    }
+    if (!rename_durably(file.hidden, folder_of(file.target), file.target)) return fail(errno);
+    return ok_status();
 }
 
 }  // namespace tarrow

@@ -41,6 +41,26 @@ Result<std::string> read_utf8_file(const std::filesystem::path& path, uint64_t m
 // failure the temporary file is removed.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 
+// A file that replaces `path` once a writer other than this program (a
+// child process writing a named file) has filled it: a new hidden file made
+// as write_file_atomic makes its own, in the folder of the file `path` leads
+// to, with the mode and owner of the file there; the same checks of that
+// file. Where the folder takes no new file but the file there may be
+// written, the hidden file lies in the temporary folder (for the owner
+// only) and its contents are written over that file in place. The caller
+// removes the hidden file unless it commits it.
+struct ReplacementFile {
+    std::filesystem::path hidden;  // what the writer writes
+    std::filesystem::path target;  // what it replaces (links followed)
+    bool in_place = false;         // its contents are written over the target
+};
+Result<ReplacementFile> create_replacement_file(const std::filesystem::path& path);
+
+// Puts the hidden file's contents in the target's place, flushed to disk:
+// renamed over it, or written in place as write_file_atomic does. The hidden
+// file is gone afterwards, also on failure.
+Status commit_replacement_file(const ReplacementFile& file);
+
 // Whether write_file_atomic would take `path` as its target: one it may
 // replace, or no file there yet in a folder that takes a new file (asked by
 // making a trial file there and removing it); the error says why not. For

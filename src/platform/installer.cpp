@@ -1,21 +1,17 @@
 #include "platform/installer.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <string>
 #include <system_error>
-#include <thread>
-#include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace tarrow {
 
@@ -55,40 +51,14 @@ void remove_installer(const fs::path& installer) {
 }
 
 Status start_installer(const fs::path& path) {
-    const std::string program = path.string();
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-    pid_t pid = 0;
-    int spawned = 0;
-    // Another thread starting a program at the moment the installer was
-    // written may still hold its descriptor for an instant ("text file busy").
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
-        if (spawned != ETXTBSY) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return system_error_text("Could not start the installer", spawned);
-
-    // The installer outlives this program; a waiter collects its exit status
-    // should it end first, so that it leaves no zombie behind.
-    // Without a thread the zombie stays until this program ends.
-    try {
-        std::thread([pid] {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-    }
+    // Its output goes where this program's goes.
+    const Descriptor out(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3));
+    const Descriptor err(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
+    // Handed over at once: the installer outlives this program, and the
+    // system, not a thread of ours, collects it when it ends.
+    const auto started =
+        hand_over({path, {path.string()}, out.get(), err.get(), true}, std::chrono::milliseconds(0));
+    if (!started) return Error{"Could not start the installer: " + started.error()};
     return ok_status();
 }
 

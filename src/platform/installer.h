@@ -21,7 +21,9 @@ void remove_installer(const std::filesystem::path& installer);
 
 // Starts the program at `path` (absolute) with no arguments, from an
 // argument vector, in a session of its own, standard input from /dev/null,
-// and does not wait for it. An error means it could not be started.
+// and does not wait for it: it is handed over (platform/process.h), so that
+// the system, not this program, collects it when it ends. An error means it
+// could not be started.
 Status start_installer(const std::filesystem::path& path);
 
 }  // namespace tarrow

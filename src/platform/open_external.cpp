@@ -1,16 +1,17 @@
 #include "platform/open_external.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/process.h"
 
 namespace tarrow {
 
-Status open_with_default_app(std::string_view target, std::chrono::milliseconds patience) {
+Status open_with_default_app(std::string_view target, std::chrono::milliseconds patience, std::stop_token stop) {
     std::string argument(target);
     // A relative path beginning with '-' would read as an option.
     if (!argument.empty() && argument.front() == '-') argument = "./" + argument;
-    auto result = launch_process({"xdg-open", argument}, patience);
+    auto result = launch_process({"xdg-open", argument}, patience, std::move(stop));
     if (!result) return Error{result.error()};
     if (result->still_running) return ok_status();
     if (result->exit_code != 0) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stop_token>
 #include <system_error>
@@ -20,6 +21,8 @@
 
 #include "platform/descriptor.h"
 #include "platform/files.h"
+#include "platform/fork_safe.h"
+#include "platform/group_watcher.h"
 
 extern char** environ;
 
@@ -58,14 +61,72 @@ int poll_timeout(const std::optional<ProcessDeadline>& deadline, bool exit_wakes
     return timeout;
 }
 
+// What is kept of one output stream while the child writes it: the first
+// kKeptOutputPartBytes, and the last ones in a ring of that size, so that a
+// child writing without end holds a bounded amount of memory.
+class KeptOutput {
+public:
+    void add(const char* data, size_t size) noexcept {
+        total_ += size;
+        // Bytes that cannot be kept for want of memory count as left out.
+        try {
+            if (head_.size() < kKeptOutputPartBytes) {
+                const size_t taken = std::min(size, kKeptOutputPartBytes - head_.size());
+                head_.append(data, taken);
+                data += taken;
+                size -= taken;
+            }
+            if (size == 0) return;
+            if (size >= kKeptOutputPartBytes) {
+                tail_.assign(data + size - kKeptOutputPartBytes, kKeptOutputPartBytes);
+                oldest_ = 0;
+                return;
+            }
+            if (tail_.size() < kKeptOutputPartBytes) {
+                tail_.reserve(kKeptOutputPartBytes);
+                const size_t taken = std::min(size, kKeptOutputPartBytes - tail_.size());
+                tail_.append(data, taken);
+                data += taken;
+                size -= taken;
+            }
+            // The ring is full: the newest bytes overwrite the oldest.
+            while (size > 0) {
+                const size_t taken = std::min(size, kKeptOutputPartBytes - oldest_);
+                std::memcpy(tail_.data() + oldest_, data, taken);
+                oldest_ = (oldest_ + taken) % kKeptOutputPartBytes;
+                data += taken;
+                size -= taken;
+            }
+        } catch (...) {
+        }
+    }
+
+    // The kept bytes in their order, and how many were left out.
+    std::string text() const {
+        std::string out;
+        out.reserve(head_.size() + tail_.size());
+        out += head_;
+        out.append(tail_, oldest_);
+        out.append(tail_, 0, oldest_);
+        return out;
+    }
+    uint64_t left_out() const { return total_ - head_.size() - tail_.size(); }
+
+private:
+    std::string head_;
+    std::string tail_;
+    size_t oldest_ = 0;  // where the oldest byte of a full ring lies
+    uint64_t total_ = 0;
+};
+
 // Reads what is there now, a bounded amount so that a child writing without
 // pause cannot hold the wait; false once the pipe is closed or fails.
-bool read_available(int fd, std::string& sink) {
+bool read_available(int fd, KeptOutput& sink) {
     char buffer[16 * 1024];
     for (int round = 0; round < 16;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            sink.append(buffer, static_cast<size_t>(n));
+            sink.add(buffer, static_cast<size_t>(n));
             ++round;
             continue;
         }
@@ -79,14 +140,14 @@ bool read_available(int fd, std::string& sink) {
 // still hold them open, in a session of its own and beyond our reach, and
 // write on: this reads what is there without waiting for more, and no more
 // than a bound.
-void read_leftover(int fd, std::string& sink) {
+void read_leftover(int fd, KeptOutput& sink) {
     constexpr size_t kLeftoverBytes = size_t{4} << 20;
     char buffer[16 * 1024];
     for (size_t taken = 0; taken < kLeftoverBytes;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        sink.append(buffer, static_cast<size_t>(n));
+        sink.add(buffer, static_cast<size_t>(n));
         taken += static_cast<size_t>(n);
     }
 }
@@ -107,11 +168,11 @@ struct ChildWatch {
 // stall it, until the child exits, the deadline passes or a stop is asked
 // for. Only the child itself is waited for: a pipe that stays open after it
 // exited never holds the wait.
-WaitEnd follow_child(const ChildWatch& watch, std::string& out, std::string& err,
+WaitEnd follow_child(const ChildWatch& watch, KeptOutput& out, KeptOutput& err,
                      const std::optional<ProcessDeadline>& deadline) {
     pollfd fds[4] = {{watch.out_fd, POLLIN, 0}, {watch.err_fd, POLLIN, 0}, {watch.exit_fd, POLLIN, 0},
                      {watch.stop_fd, POLLIN, 0}};
-    std::string* sinks[2] = {&out, &err};
+    KeptOutput* sinks[2] = {&out, &err};
     for (;;) {
         if (exited_already(watch.pid)) return WaitEnd::Exited;
         if (fds[3].revents != 0) return WaitEnd::StopRequested;
@@ -180,11 +241,29 @@ std::optional<fs::path> find_program(std::string_view name) {
     return std::nullopt;
 }
 
+Result<fs::path> locate_program(std::string_view name) {
+    if (auto program = find_program(name)) return *program;
+    return Error{"program not found: " + std::string(name)};
+}
+
+namespace {
+
+// The argument vector as exec takes it; valid while `argv` is.
+std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    return args;
+}
+
+}  // namespace
+
 Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::optional<ProcessDeadline> deadline,
-                                  std::stop_token stop) {
+                                  std::stop_token stop, const fs::path& output_file) {
     if (argv.empty()) return Error{"no program given"};
-    const auto program = find_program(argv[0]);
-    if (!program) return Error{"program not found: " + argv[0]};
+    const auto program = locate_program(argv[0]);
+    if (!program) return Error{program.error()};
 
     int out_pipe[2];
     int err_pipe[2];
@@ -200,26 +279,36 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
     const Descriptor stop_fd(stoppable ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1);
     if (stoppable && !stop_fd) return system_error_text(errno);
 
+    // A child that may be stopped (at a deadline or on request) joins a
+    // process group led by its watcher, so that what it starts can be
+    // stopped with it, also when this program ends first. Declared before
+    // the child, so that the group ends after the child is collected.
+    const bool own_group = deadline.has_value() || stoppable;
+    GroupWatcher watcher;
+    if (own_group) {
+        if (auto watching = watcher.start(output_file); !watching) return Error{watching.error()};
+    }
+
+    std::vector<char*> args = exec_arguments(argv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out_write.get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err_write.get(), STDERR_FILENO);
 
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
-    // A child that may be stopped (at a deadline or on request) leads a new
-    // process group, so that what it starts can be stopped with it.
-    const bool own_group = deadline.has_value() || stoppable;
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+    // Signals that this program keeps blocked (its own ending signals) are
+    // the child's to act on.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    short flags = POSIX_SPAWN_SETSIGMASK;
     if (own_group) {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attributes, watcher.group());
     }
+    posix_spawnattr_setflags(&attributes, flags);
 
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
@@ -229,16 +318,17 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
     err_write.reset();
     if (spawned != 0) return system_error_text(spawned);
 
-    // The child stays unreaped until the end, so its process id (which
-    // names its group) cannot be taken by another process meanwhile.
+    // The child stays unreaped until the end, so its process id cannot be
+    // taken by another process meanwhile.
     const Descriptor exit_fd(open_exit_descriptor(pid));
+    KeptOutput out;
+    KeptOutput err;
     ProcessOutput output;
     WaitEnd end = WaitEnd::Exited;
     {
         std::optional<std::stop_callback<StopNotice>> on_stop;
         if (stoppable) on_stop.emplace(stop, StopNotice{stop_fd.get()});
-        end = follow_child({pid, out_read.get(), err_read.get(), exit_fd.get(), stop_fd.get()}, output.out,
-                           output.err, deadline);
+        end = follow_child({pid, out_read.get(), err_read.get(), exit_fd.get(), stop_fd.get()}, out, err, deadline);
     }
     if (own_group) {
         // A child that exited by itself keeps its status; either way nothing
@@ -246,10 +336,10 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
         const bool running = !exited_already(pid);
         output.timed_out = running && end == WaitEnd::DeadlinePassed;
         output.stopped = running && end == WaitEnd::StopRequested;
-        ::kill(-pid, SIGKILL);
+        watcher.end_group();
     }
-    read_leftover(out_read.get(), output.out);
-    read_leftover(err_read.get(), output.err);
+    read_leftover(out_read.get(), out);
+    read_leftover(err_read.get(), err);
 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -257,7 +347,183 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
     }
     const bool killed = output.timed_out || output.stopped;
     output.exit_code = WIFEXITED(status) && !killed ? WEXITSTATUS(status) : -1;
+    try {
+        output.out = out.text();
+        output.err = err.text();
+    } catch (const std::bad_alloc&) {
+        return system_error_text(ENOMEM);
+    }
+    output.out_left_out = out.left_out();
+    output.err_left_out = err.left_out();
     return output;
+}
+
+namespace {
+
+// What the intermediate process of a hand-over and the program it starts
+// report through their pipe, each in one write.
+enum class HandOverNote : int32_t {
+    Started = 1,      // value: the program's process id
+    StartFailed = 2,  // value: errno of the fork or the exec
+    Ended = 3,        // value: its wait status
+};
+struct HandOverReport {
+    HandOverNote note;
+    int32_t value;
+};
+
+// What the intermediate needs, prepared before the fork.
+struct HandOverPlan {
+    const char* program;
+    char* const* argv;
+    char* const* envp;
+    int report_fd;  // the pipe's write end (close-on-exec)
+    int null_fd;    // /dev/null
+    int out_fd;     // the program's standard output, or -1
+    int err_fd;     // the program's standard error, or -1
+    bool own_session;
+    unsigned fd_limit;
+};
+
+void report(int fd, HandOverNote note, int32_t value) {
+    const HandOverReport record{note, value};
+    fork_safe::write_record(fd, &record, sizeof record);
+}
+
+// The intermediate process: async-signal-safe calls only (see
+// fork_safe.h). It holds nothing of this program's but the report pipe and
+// the program's standard streams, starts the program and reports how it
+// ends; should it be killed first, the program runs on without it.
+[[noreturn]] void run_intermediate(const HandOverPlan& plan) {
+    for (int fd = 0; fd < 3; ++fd) ::dup2(plan.null_fd, fd);
+    const int keep[] = {plan.report_fd, plan.null_fd, plan.out_fd, plan.err_fd};
+    fork_safe::keep_only(keep, 4, plan.fd_limit);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (plan.own_session) ::setsid();
+        if (plan.out_fd >= 0) ::dup2(plan.out_fd, STDOUT_FILENO);
+        if (plan.err_fd >= 0) ::dup2(plan.err_fd, STDERR_FILENO);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(plan.program, plan.argv, plan.envp);
+        report(plan.report_fd, HandOverNote::StartFailed, errno);
+        ::_exit(127);
+    }
+    if (child < 0) {
+        report(plan.report_fd, HandOverNote::StartFailed, errno);
+        ::_exit(0);
+    }
+    report(plan.report_fd, HandOverNote::Started, child);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) ::_exit(0);
+    }
+    report(plan.report_fd, HandOverNote::Ended, status);
+    ::_exit(0);
+}
+
+// What one start of a hand-over came to.
+struct HandOverRun {
+    int start_error = 0;  // errno of a start that failed
+    bool started = false;
+    std::optional<int> wait_status;
+};
+
+// Reads the reports until both the intermediate and the program's start
+// are done with the pipe. Once the program has started, the wait ends at
+// `give_up` or on a stop request: the intermediate is killed, and the pipe
+// closes as soon as the program has begun to run (or failed to).
+HandOverRun follow_hand_over(pid_t intermediate, int report_fd, int stop_fd,
+                             std::chrono::steady_clock::time_point give_up) {
+    HandOverRun run;
+    bool waiting = true;
+    bool stop_asked = false;
+    char pending[sizeof(HandOverReport)];
+    size_t filled = 0;
+    for (;;) {
+        if (run.started && waiting && !run.wait_status && (stop_asked || std::chrono::steady_clock::now() >= give_up)) {
+            ::kill(intermediate, SIGKILL);
+            waiting = false;
+        }
+        pollfd fds[2] = {{report_fd, POLLIN, 0}, {stop_asked ? -1 : stop_fd, POLLIN, 0}};
+        int timeout = -1;
+        if (run.started && waiting) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 60'000));
+        }
+        if (::poll(fds, 2, timeout) < 0) {
+            if (errno != EINTR) ::usleep(10'000);
+            continue;
+        }
+        if (fds[1].revents != 0) stop_asked = true;
+        if (fds[0].revents == 0) continue;
+        const ssize_t n = ::read(report_fd, pending + filled, sizeof pending - filled);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            // Nothing more will be reported; the intermediate is not waited
+            // on beyond this point.
+            if (waiting && n < 0) ::kill(intermediate, SIGKILL);
+            return run;
+        }
+        filled += static_cast<size_t>(n);
+        if (filled < sizeof pending) continue;
+        filled = 0;
+        HandOverReport record{};
+        std::memcpy(&record, pending, sizeof record);
+        switch (record.note) {
+            case HandOverNote::Started: run.started = true; break;
+            case HandOverNote::StartFailed: run.start_error = record.value; break;
+            case HandOverNote::Ended: run.wait_status = record.value; break;
+        }
+    }
+}
+
+}  // namespace
+
+Result<HandedOver> hand_over(const HandOver& request, std::chrono::milliseconds patience, std::stop_token stop) {
+    if (request.argv.empty()) return Error{"no program given"};
+    const std::string program = request.program.native();
+    std::vector<char*> args = exec_arguments(request.argv);
+    const Descriptor null_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!null_fd) return system_error_text(errno);
+    const bool stoppable = stop.stop_possible();
+    const Descriptor stop_fd(stoppable ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1);
+    if (stoppable && !stop_fd) return system_error_text(errno);
+    std::optional<std::stop_callback<StopNotice>> on_stop;
+    if (stoppable) on_stop.emplace(stop, StopNotice{stop_fd.get()});
+    const auto give_up = std::chrono::steady_clock::now() + patience;
+
+    // A program written a moment ago may still be open for writing in a
+    // child that another thread is starting, until that child runs its own
+    // program ("text file busy"): such a start is tried again.
+    for (int attempt = 0;; ++attempt) {
+        int report_pipe[2];
+        if (::pipe2(report_pipe, O_CLOEXEC) != 0) return system_error_text(errno);
+        const Descriptor report_read(report_pipe[0]);
+        Descriptor report_write(report_pipe[1]);
+        const HandOverPlan plan{program.c_str(),    args.data(),    environ,
+                                report_write.get(), null_fd.get(),  request.out_fd,
+                                request.err_fd,     request.own_session, fork_safe::descriptor_limit()};
+        const pid_t intermediate = ::fork();
+        if (intermediate == 0) run_intermediate(plan);
+        if (intermediate < 0) return system_error_text(errno);
+        report_write.reset();
+
+        const HandOverRun run = follow_hand_over(intermediate, report_read.get(), stop_fd.get(), give_up);
+        int ignored = 0;
+        while (::waitpid(intermediate, &ignored, 0) < 0 && errno == EINTR) {
+        }
+        if (run.start_error == ETXTBSY && attempt < 20 && !stop.stop_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        if (run.start_error != 0) return system_error_text(run.start_error);
+        if (!run.started) return system_error_text(ECHILD);
+        return HandedOver{run.wait_status};
+    }
 }
 
 namespace {
@@ -288,61 +554,23 @@ std::string read_capture(int fd) {
 
 }  // namespace
 
-Result<LaunchOutput> launch_process(const std::vector<std::string>& argv, std::chrono::milliseconds patience) {
+Result<LaunchOutput> launch_process(const std::vector<std::string>& argv, std::chrono::milliseconds patience,
+                                    std::stop_token stop) {
     if (argv.empty()) return Error{"no program given"};
-    const auto program = find_program(argv[0]);
-    if (!program) return Error{"program not found: " + argv[0]};
+    const auto program = locate_program(argv[0]);
+    if (!program) return Error{program.error()};
 
-    const int capture = unnamed_capture_file();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (capture >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, capture, STDERR_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        if (capture >= 0) ::close(capture);
-        return system_error_text(spawned);
-    }
-
+    const Descriptor capture(unnamed_capture_file());
+    const auto handed = hand_over({program.value(), argv, -1, capture.get(), false}, patience, std::move(stop));
+    if (!handed) return Error{handed.error()};
     LaunchOutput output;
-    const auto give_up = std::chrono::steady_clock::now() + patience;
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            const int code = errno;
-            if (capture >= 0) ::close(capture);
-            return system_error_text(code);
-        }
-        if (std::chrono::steady_clock::now() >= give_up) {
-            output.still_running = true;
-            std::thread([pid] {
-                int ignored = 0;
-                while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-                }
-            }).detach();
-            if (capture >= 0) ::close(capture);
-            return output;
-        }
-        ::usleep(10'000);
+    if (!handed->wait_status) {
+        output.still_running = true;
+        return output;
     }
+    const int status = *handed->wait_status;
     output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    output.err = read_capture(capture);
-    if (capture >= 0) ::close(capture);
+    output.err = read_capture(capture.get());
     return output;
 }
 

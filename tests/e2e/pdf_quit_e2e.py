@@ -1,24 +1,48 @@
 #!/usr/bin/python3
-"""End-to-end run of the real program in a virtual X display: quitting while
-a PDF conversion runs ends the converter.
+"""End-to-end run of the real program in a virtual X display: however the
+program ends while a PDF conversion runs, no converter is left running and
+the file at the target stays as it was.
 
-Ctrl+Shift+P exports to PDF through a converter that hangs (a fake
-wkhtmltopdf that starts a process of its own and waits for it); once both
-run, Ctrl+Q ends the program with status 0, and neither the converter nor
-what it started is left running.
+For each way of ending, a program of its own: once its window has drawn,
+Ctrl+Shift+P exports to PDF, over an earlier file, through a converter that
+hangs (a fake wkhtmltopdf, deaf to SIGTERM, SIGHUP and SIGINT, that starts a
+process of its own and waits for it). Once both run, the program is ended:
+Ctrl+Q, SIGTERM, SIGHUP and SIGINT end it the usual way with status 0;
+SIGKILL and the X display going away end it at once. Either way neither the
+converter nor what it started is left running, the earlier file is
+unchanged and no hidden file of the converter's is left next to it.
 
 usage: pdf_quit_e2e.py <tarrow binary> <folder for the screenshot>
 """
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_e2e import fail, find_window, on_display, press, program_env, read_text, start_display, stop_display, wait_for, xdotool  # noqa: E402
+
+EARLIER_PDF = "%PDF-1.4 the earlier export\n"
+
+# The ways of ending the program: (name, how, exit status or None when the
+# program ends at once and its status says nothing).
+WAYS = [
+    ("Ctrl+Q", "ctrl+q", 0),
+    ("SIGTERM", signal.SIGTERM, 0),
+    ("SIGHUP", signal.SIGHUP, 0),
+    ("SIGINT", signal.SIGINT, 0),
+    ("SIGKILL", signal.SIGKILL, None),
+    ("display gone", "display", None),
+]
+
+# Bounds that only a fault reaches: a sanitized program drawing with a
+# software renderer on a busy machine takes a while for its first frames.
+DRAWN_SECONDS = 120
+STARTED_SECONDS = 120
+ENDED_SECONDS = 60
 
 
 def write_script(path, body):
@@ -29,17 +53,23 @@ def write_script(path, body):
 
 def make_home(root):
     """A user of our own with no settings (a new configuration opens), a save
-    dialog that answers with a target, and a wkhtmltopdf that hangs. The
-    fakes are all of the program's PATH, so no real converter is reached."""
+    dialog that answers with a target where an earlier export lies, and a
+    wkhtmltopdf that hangs. The fakes are all of the program's PATH, so no
+    real converter is reached."""
     fake_bin = os.path.join(root, "bin")
     os.makedirs(fake_bin)
-    target = os.path.join(root, "out.pdf")
+    exports = os.path.join(root, "exports")
+    os.makedirs(exports)
+    target = os.path.join(exports, "out.pdf")
+    with open(target, "w") as f:
+        f.write(EARLIER_PDF)
     converter_pid = os.path.join(root, "converter.pid")
     child_pid = os.path.join(root, "child.pid")
     write_script(os.path.join(fake_bin, "zenity"),
                  'case "$1" in --file-selection) echo "%s"; exit 0;; esac\nexit 1\n' % target)
     write_script(os.path.join(fake_bin, "xdg-open"), "exit 1\n")
     write_script(os.path.join(fake_bin, "wkhtmltopdf"),
+                 "trap '' TERM HUP INT\n"
                  "/usr/bin/sleep 300 &\n"
                  "echo $! > '%s'\n"
                  "echo $$ > '%s'\n"
@@ -47,7 +77,7 @@ def make_home(root):
     env = program_env(root, fake_bin, os.path.join(root, "config"), TMPDIR=os.path.join(root, "tmp"))
     for folder in (env["XDG_CONFIG_HOME"], env["TMPDIR"]):
         os.makedirs(folder)
-    return env, converter_pid, child_pid
+    return env, exports, converter_pid, child_pid
 
 
 def process_running(pid):
@@ -61,67 +91,108 @@ def pid_in(path):
     return int(text) if text.endswith("\n") and text.strip().isdigit() else None
 
 
-def check_quit_during_conversion(binary, env, converter_pid, child_pid, root, shot_dir):
-    xvfb, display = start_display()
-    env = on_display(env, display)
-    # xdotool and ImageMagick need the system folders on their own PATH.
-    tools_env = dict(env, PATH="/usr/bin:/bin")
-    out_path = os.path.join(root, "stdout.txt")
-    err_path = os.path.join(root, "stderr.txt")
+def colours_of(tools_env, window, shot):
+    """The number of colours the window shows now; 0 when it cannot be read."""
+    taken = subprocess.run(["import", "-window", window, shot], env=tools_env, capture_output=True, timeout=60)
+    if taken.returncode != 0:
+        return 0
+    counted = subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True, text=True,
+                             timeout=60)
+    return int(counted.stdout.strip() or 0) if counted.returncode == 0 else 0
+
+
+def with_default_ending_signals():
+    """In the program's process, before it starts: the ending signals act as
+    they do for a program started from a desktop, whatever this script's
+    caller ignores (a job started in the background ignores SIGINT)."""
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, signal.SIG_DFL)
+
+
+def check_way(binary, way, shot_dir):
+    name, how, expected_status = way
+    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
+    xvfb = None
     program = None
     started = []
     try:
+        env, exports, converter_pid, child_pid = make_home(root)
+        xvfb, display = start_display()
+        env = on_display(env, display)
+        # xdotool and ImageMagick need the system folders on their own PATH.
+        tools_env = dict(env, PATH="/usr/bin:/bin")
+        out_path = os.path.join(root, "stdout.txt")
+        err_path = os.path.join(root, "stderr.txt")
         with open(out_path, "w") as out, open(err_path, "w") as err:
-            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                       preexec_fn=with_default_ending_signals)
 
         def show_output():
             return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
 
         window = find_window(tools_env)
         xdotool(tools_env, "windowfocus", "--sync", window)
+        shot = os.path.join(root, "window.png")
+        wait_for(lambda: program.poll() is not None or colours_of(tools_env, window, shot) >= 8, DRAWN_SECONDS)
+        if program.poll() is not None:
+            fail("%s: the program ended before its window was drawn%s" % (name, show_output()))
 
-        # The first frames may take a while on a software renderer: the
-        # stroke is repeated until the converter has started.
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and (pid_in(converter_pid) is None or pid_in(child_pid) is None):
-            if program.poll() is not None:
-                fail("the program ended during the export" + show_output())
-            if pid_in(converter_pid) is None:
-                press(tools_env, window, "ctrl+shift+p")
-            wait_for(lambda: pid_in(converter_pid) is not None and pid_in(child_pid) is not None, 3)
+        # One stroke, once the window has drawn a frame.
+        press(tools_env, window, "ctrl+shift+p")
+        wait_for(lambda: program.poll() is not None
+                 or (pid_in(converter_pid) is not None and pid_in(child_pid) is not None), STARTED_SECONDS)
         started[:] = [p for p in (pid_in(converter_pid), pid_in(child_pid)) if p is not None]
+        if program.poll() is not None:
+            fail("%s: the program ended during the export%s" % (name, show_output()))
         if len(started) != 2:
-            fail("Ctrl+Shift+P did not start the converter" + show_output())
-        print("converter %d and its child %d run" % tuple(started), flush=True)
+            fail("%s: Ctrl+Shift+P did not start the converter%s" % (name, show_output()))
+        print("%s: converter %d and its child %d run" % ((name,) + tuple(started)), flush=True)
 
-        os.makedirs(shot_dir, exist_ok=True)
-        shot = os.path.join(shot_dir, "pdf_converting.png")
-        subprocess.run(["import", "-window", "root", shot], env=tools_env, check=True, timeout=60)
-        print("screenshot " + shot, flush=True)
+        if name == WAYS[0][0]:
+            os.makedirs(shot_dir, exist_ok=True)
+            screenshot = os.path.join(shot_dir, "pdf_converting.png")
+            subprocess.run(["import", "-window", "root", screenshot], env=tools_env, check=True, timeout=60)
+            print("screenshot " + screenshot, flush=True)
 
-        press(tools_env, window, "ctrl+q")
+        if how == "display":
+            stop_display(xvfb)
+            xvfb = None
+        elif isinstance(how, str):
+            press(tools_env, window, how)
+        else:
+            program.send_signal(how)
         try:
-            status = program.wait(timeout=60)
+            status = program.wait(timeout=ENDED_SECONDS)
         except subprocess.TimeoutExpired:
-            fail("Ctrl+Q did not end the program" + show_output())
-        if status != 0:
-            fail("exit status %d after Ctrl+Q%s" % (status, show_output()))
-        print("Ctrl+Q: exit 0", flush=True)
+            fail("%s did not end the program%s" % (name, show_output()))
+        if expected_status is not None and status != expected_status:
+            fail("%s: exit status %d, not %d%s" % (name, status, expected_status, show_output()))
+        print("%s: the program ended with status %d" % (name, status), flush=True)
 
-        # A SIGKILL takes effect a little after it is sent.
-        wait_for(lambda: not any(process_running(p) for p in started), 30)
+        # A SIGKILL takes effect a little after it is sent; the watcher of a
+        # program that ended at once sends it once it saw the program gone.
+        def hidden_files():
+            return [f for f in os.listdir(exports) if f.startswith(".")]
+
+        wait_for(lambda: not any(process_running(p) for p in started) and not hidden_files(), ENDED_SECONDS)
         left = [p for p in started if process_running(p)]
         if left:
-            fail("still running after the program ended: %s" % ", ".join(map(str, left)))
-        print("no converter process remains", flush=True)
+            fail("%s: still running after the program ended: %s" % (name, ", ".join(map(str, left))))
+        if hidden_files():
+            fail("%s: left next to the target: %s" % (name, ", ".join(hidden_files())))
+        if sorted(os.listdir(exports)) != ["out.pdf"] or read_text(os.path.join(exports, "out.pdf")) != EARLIER_PDF:
+            fail("%s: the earlier file did not stay as it was" % name)
+        print("%s: no converter process remains, the earlier file is unchanged" % name, flush=True)
     finally:
         if program is not None and program.poll() is None:
             program.kill()
             program.wait()
         for pid in started:
             if process_running(pid):
-                os.kill(pid, 9)
-        stop_display(xvfb)
+                os.kill(pid, signal.SIGKILL)
+        if xvfb is not None:
+            stop_display(xvfb)
+        shutil.rmtree(root, ignore_errors=True)
 
 
 def main():
@@ -129,13 +200,9 @@ def main():
         fail("usage: pdf_quit_e2e.py <tarrow binary> <folder for the screenshot>")
     binary = os.path.abspath(sys.argv[1])
     shot_dir = os.path.abspath(sys.argv[2])
-    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
-    try:
-        env, converter_pid, child_pid = make_home(root)
-        check_quit_during_conversion(binary, env, converter_pid, child_pid, root, shot_dir)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    print("1 passed, 0 failed", flush=True)
+    for way in WAYS:
+        check_way(binary, way, shot_dir)
+    print("%d passed, 0 failed" % len(WAYS), flush=True)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,12 @@
 #include "exports/pdf_conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <future>
+#include <regex>
+#include <set>
+#include <stop_token>
 
 #include "app/app.h"
 #include "export_test_env.h"
@@ -98,19 +103,46 @@ protected:
     void converter(const std::string& name, const std::string& body) { testing::install_script(fakes_.dir(), name, body); }
     void opener(int status) { converter("xdg-open", "exit " + std::to_string(status)); }
 
-    PdfConversionOutcome convert() {
+    PdfConversionOutcome convert(std::stop_token stop = {}) {
         ::testing::internal::CaptureStderr();
-        const PdfConversionOutcome outcome = convert_html_to_pdf(request_);
+        const PdfConversionOutcome outcome = convert_html_to_pdf(request_, stop);
         stderr_ = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hidden_files(), std::vector<std::string>{}) << "a converter's file stays behind";
         return outcome;
     }
 
+    // The hidden files in the target's folder.
+    std::vector<std::string> hidden_files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(".tarrow-")) names.push_back(name);
+        }
+        return names;
+    }
+
+    // The converters' calls, each one's PDF (a new hidden file next to the
+    // target, of its own) written as "<pdf>".
+    Calls calls_with_pdf_named() const {
+        const std::regex hidden_pdf("(--print-to-pdf=)?" + dir_.path().string() + "/\\.tarrow-[0-9a-f]{8}\\.tmp");
+        std::set<std::string> pdfs;
+        Calls calls = fakes_.calls();
+        for (auto& call : calls) {
+            for (std::string& argument : call) {
+                std::smatch match;
+                if (!std::regex_match(argument, match, hidden_pdf)) continue;
+                EXPECT_TRUE(pdfs.insert(argument).second) << "two calls share " << argument;
+                argument = match[1].str() + "<pdf>";
+            }
+        }
+        return calls;
+    }
+
     std::vector<std::string> wk_call(const std::string& program) const {
-        return {program, "--quiet", "--enable-local-file-access", "--print-media-type", html_.string(),
-                target_.string()};
+        return {program, "--quiet", "--enable-local-file-access", "--print-media-type", html_.string(), "<pdf>"};
     }
     std::vector<std::string> browser_call(const std::string& program, const std::string& headless) const {
-        return {program, headless, "--disable-gpu", "--print-to-pdf=" + target_.string(), "file://" + html_.string()};
+        return {program, headless, "--disable-gpu", "--print-to-pdf=<pdf>", "file://" + html_.string()};
     }
 
     TempDir dir_;
@@ -132,9 +164,9 @@ TEST_F(PdfConversion, ConvertersRunInOrderWithTheirArguments) {
     converter("chromium", kFindTarget + "[ \"$1\" = --headless ] || exit 2\n" + writes(501));
 
     EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
-    EXPECT_EQ(fakes_.calls(), (Calls{wk_call("pf\\wkhtmltopdf\\bin\\wkhtmltopdf.exe"), wk_call("wkhtmltopdf"),
-                                     browser_call("chromium", "--headless=new"),
-                                     browser_call("chromium", "--headless")}));
+    EXPECT_EQ(calls_with_pdf_named(), (Calls{wk_call("pf\\wkhtmltopdf\\bin\\wkhtmltopdf.exe"), wk_call("wkhtmltopdf"),
+                                             browser_call("chromium", "--headless=new"),
+                                             browser_call("chromium", "--headless")}));
     EXPECT_EQ(stderr_,
               "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf failed (status Some(1)): no "
               "display\n. Trying headless Chromium...\n");
@@ -145,48 +177,133 @@ TEST_F(PdfConversion, APdfOfFiveHundredBytesIsNotEnough) {
     converter("wkhtmltopdf", writes(500));
     converter("google-chrome", writes(501));
     EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
-    EXPECT_EQ(fakes_.calls(), (Calls{wk_call("wkhtmltopdf"), browser_call("google-chrome", "--headless=new")}));
+    EXPECT_EQ(calls_with_pdf_named(), (Calls{wk_call("wkhtmltopdf"), browser_call("google-chrome", "--headless=new")}));
     EXPECT_NE(stderr_.find("Ran wkhtmltopdf but PDF not created or too small. Trying"), std::string::npos);
 }
 
-TEST_F(PdfConversion, OnlyAPdfThatTheSuccessfulRunWroteCounts) {
-    // A stale PDF from an earlier export, then one left by a failing run:
-    // both are gone before the next run, which writes nothing.
-    testing::write_text(target_, std::string(4000, 'p'));
-    converter("wkhtmltopdf", writes(600, 1));
-    converter("chromium", "exit 0");
-    opener(0);
-    EXPECT_EQ(convert(), PdfConversionOutcome::OpenedForPrint);
-    EXPECT_FALSE(fs::exists(target_));
-    EXPECT_EQ(fakes_.calls().back(), (std::vector<std::string>{"xdg-open", html_.string()}));
+// A PDF at the target (from an earlier export, or the file the user chose
+// to overwrite) is replaced only by one that a converter wrote in a run that
+// passed; on every other road it stays as it was.
+TEST_F(PdfConversion, TheTargetStaysAsItWasUnlessAConverterSucceeds) {
+    const std::string earlier(4000, 'p');
+    const struct {
+        const char* road;
+        std::string wkhtmltopdf;  // empty: not installed
+        std::string chromium;
+        int opener_status;
+        PdfConversionOutcome outcome;
+    } roads[] = {
+        {"nothing installed", "", "", 0, PdfConversionOutcome::OpenedForPrint},
+        {"nothing installed, no browser", "", "", 1, PdfConversionOutcome::NotOpened},
+        {"failing converters that wrote", writes(600, 1), writes(4000, 2), 0, PdfConversionOutcome::OpenedForPrint},
+        {"too little or nothing written", writes(500), "exit 0", 0, PdfConversionOutcome::OpenedForPrint},
+    };
+    for (const auto& road : roads) {
+        for (const char* name : {"wkhtmltopdf", "chromium"}) fs::remove(fakes_.dir() / name);
+        if (!road.wkhtmltopdf.empty()) converter("wkhtmltopdf", road.wkhtmltopdf);
+        if (!road.chromium.empty()) converter("chromium", road.chromium);
+        opener(road.opener_status);
+        testing::write_text(target_, earlier);
+        EXPECT_EQ(convert(), road.outcome) << road.road;
+        EXPECT_EQ(testing::read_text(target_), earlier) << road.road;
+    }
+}
 
-    // A target that cannot be removed (a link to a stale PDF) counts only
-    // once a run has written through it.
-    const fs::path stale = dir_ / "stale.pdf";
-    testing::write_text(stale, std::string(4000, 'p'));
-    fs::create_symlink(stale, target_);
-    fs::remove(fakes_.dir() / "wkhtmltopdf");
-    EXPECT_EQ(convert(), PdfConversionOutcome::OpenedForPrint);
-    EXPECT_EQ(testing::read_text(stale), std::string(4000, 'p'));
-    converter("chromium", writes(2000));
+// The PDF that passed takes the target's place as a save does: with the
+// target's mode, and through a link, which stays a link.
+TEST_F(PdfConversion, APdfThatPassedReplacesTheTargetWithItsModeAndThroughALink) {
+    converter("wkhtmltopdf", writes(2000));
+    testing::write_text(target_, "earlier");
+    ::chmod(target_.c_str(), 0640);
+    EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
+    EXPECT_EQ(testing::read_text(target_), std::string(2000, '\0'));
+    struct stat st {};
+    ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    fs::remove(target_);
+    const fs::path linked = dir_ / "linked.pdf";
+    testing::write_text(linked, "earlier");
+    fs::create_symlink(linked, target_);
+    converter("wkhtmltopdf", writes(3000));
     EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
     EXPECT_TRUE(fs::is_symlink(target_));
-    EXPECT_EQ(fs::file_size(stale), 2000u);
+    EXPECT_EQ(fs::file_size(linked), 3000u);
+}
+
+// Quitting during a conversion (the App going asks its job to stop) ends
+// the converter or the wait for the opener at once; the target stays as it
+// was and the converter's file goes.
+TEST_F(PdfConversion, AStopEndsTheConversionAndLeavesTheTargetAsItWas) {
+    TempDir pids;
+    const fs::path pid_file = pids / "pid";
+    const std::string hang = "echo $$ > '" + pid_file.string() + "'\nexec /usr/bin/sleep 300";
+    const struct {
+        const char* where;
+        std::string wkhtmltopdf;  // empty: not installed
+        std::string opener;
+    } stops[] = {
+        {"while a converter writes", kFindTarget + "/usr/bin/head -c 2000 /dev/zero > \"$out\"\n" + hang, "exit 0"},
+        {"while the opener runs", "", hang},
+    };
+    for (const auto& stop_point : stops) {
+        fs::remove(pid_file);
+        fs::remove(fakes_.dir() / "wkhtmltopdf");
+        if (!stop_point.wkhtmltopdf.empty()) converter("wkhtmltopdf", stop_point.wkhtmltopdf);
+        converter("xdg-open", stop_point.opener);
+        testing::write_text(target_, "earlier");
+        std::stop_source stop;
+        auto conversion = std::async(std::launch::async, [&] { return convert(stop.get_token()); });
+        const std::string pid = testing::line_written_to(pid_file);
+        stop.request_stop();
+        const bool ended =
+            testing::eventually([&] { return conversion.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        testing::kill_if_running(pid);
+        ASSERT_FALSE(pid.empty()) << stop_point.where << ": nothing started";
+        ASSERT_TRUE(ended) << stop_point.where << ": the stop did not end the conversion";
+        EXPECT_EQ(conversion.get(), PdfConversionOutcome::Stopped) << stop_point.where;
+        EXPECT_EQ(testing::read_text(target_), "earlier") << stop_point.where;
+    }
+}
+
+// A converter that fills its standard error leaves a bounded line: its
+// start and its end.
+TEST_F(PdfConversion, ALongErrorOutputIsCutToItsStartAndItsEnd) {
+    converter("wkhtmltopdf", "printf 'first line\\n' >&2\n"
+                             "/usr/bin/head -c 67108864 /dev/zero | /usr/bin/tr '\\0' e >&2\n"
+                             "printf '\\nlast line' >&2\nexit 1");
+    converter("chromium", writes(2000));
+    EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
+    const std::string start = "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf failed (status "
+                              "Some(1)): first line\neeee";
+    const std::string end = "eeee\nlast line. Trying headless Chromium...\n";
+    EXPECT_TRUE(stderr_.starts_with(start)) << stderr_.substr(0, 200);
+    EXPECT_TRUE(stderr_.ends_with(end)) << stderr_.substr(stderr_.size() - std::min<size_t>(stderr_.size(), 200));
+    EXPECT_LT(stderr_.size(), 8192u);
+    EXPECT_NE(stderr_.find("\n[\u2026 " + std::to_string((uint64_t{64} << 20) + 11 + 10 - 4000) +
+                           " bytes left out \u2026]\n"),
+              std::string::npos)
+        << stderr_.substr(0, 300);
 }
 
 TEST_F(PdfConversion, AHangingConverterIsStoppedAndTheNextOneRuns) {
     TempDir pids;
-    converter("wkhtmltopdf", "/usr/bin/sleep 300 & echo $! > '" + (pids / "pid").string() + "'; wait");
+    const fs::path pid_file = pids / "pid";
+    converter("wkhtmltopdf", "/usr/bin/sleep 300 & echo $! > '" + pid_file.string() + "'; wait");
     converter("chromium", writes(2000));
-    // Long enough for the converter to have started its child on a busy machine.
-    request_.time_limit = std::chrono::seconds(3);
-    EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
-    EXPECT_EQ(stderr_,
-              "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf did not finish within 3 s and was "
-              "stopped. Trying headless Chromium...\n");
-    std::string pid = testing::read_text(pids / "pid");
+    // A limit that the converter must not meet before it started its child:
+    // from a second, doubled for each conversion in which it did not get
+    // that far, so that a busy machine only makes the test take longer.
+    for (std::chrono::seconds limit(1);; limit *= 2) {
+        fs::remove(pid_file);
+        request_.time_limit = limit;
+        EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
+        EXPECT_EQ(stderr_, "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf did not finish within " +
+                               std::to_string(limit.count()) + " s and was stopped. Trying headless Chromium...\n");
+        if (!testing::read_text(pid_file).empty() || limit >= std::chrono::seconds(64)) break;
+    }
+    const std::string pid = testing::line_written_to(pid_file);
     ASSERT_FALSE(pid.empty()) << "the converter did not start its child";
-    pid.pop_back();
     // The group was sent SIGKILL; the kernel ends the child soon after, not
     // necessarily before the call returned.
     EXPECT_TRUE(testing::process_ended(pid)) << "the converter's child still runs";

@@ -137,12 +137,16 @@ TEST_F(PdfExport, EveryExportHasItsOwnTemporaryFileInTheTemporaryFolder) {
     for (const fs::path& temp : temps) EXPECT_EQ(temp.filename().string().rfind("tarrow_report_.._a_b_c", 0), 0u);
 }
 
+// The file that the user chose to overwrite stays as it was: nothing
+// replaced it.
 TEST_F(PdfExport, WhenNoConverterWorksTheReportOpensForPrinting) {
     testing::install_script(fakes_.dir(), "xdg-open", "exit 0");
+    testing::write_text(target_, "the earlier file");
     export_pdf(app_);
     finish_export();
     EXPECT_EQ(app_.status_message, kPdfOpenedForPrintText);
-    EXPECT_FALSE(fs::exists(target_));
+    EXPECT_EQ(testing::read_text(target_), "the earlier file");
+    EXPECT_EQ(files_in(dir_.path()), std::vector<fs::path>{target_});
 }
 
 TEST_F(PdfExport, FallbackPdfWhenTheBrowserCannotBeOpened) {
@@ -276,7 +280,8 @@ TEST_F(PdfExport, DoneWhenTheConverterExitsThoughAHelperHoldsItsOutput) {
 }
 
 // The App owns the conversion: when it goes (as the window closes) the
-// converter that runs ends, with what it started, and nothing more is tried.
+// converter that runs ends, with what it started, and nothing more is tried;
+// the file at the target stays as it was.
 TEST_F(PdfExport, TheAppGoingEndsTheRunningConverter) {
     const fs::path converter_pid = dir_ / "converter.pid";
     const fs::path child_pid = dir_ / "child.pid";
@@ -284,6 +289,7 @@ TEST_F(PdfExport, TheAppGoingEndsTheRunningConverter) {
                                  converter_pid.string() + "'\nwait");
     converter("chromium", kWriteTarget);
     testing::install_script(fakes_.dir(), "xdg-open", "exit 0");
+    testing::write_text(target_, "the earlier file");
     std::optional<App> app(std::in_place);
     export_pdf(*app);
     const std::string pids[] = {testing::line_written_to(converter_pid), testing::line_written_to(child_pid)};
@@ -296,7 +302,8 @@ TEST_F(PdfExport, TheAppGoingEndsTheRunningConverter) {
         ::kill(std::stoi(pid), SIGKILL);  // no stray process left by the test
     }
     EXPECT_EQ(calls_of("chromium").size() + calls_of("xdg-open").size(), 0u);
-    EXPECT_FALSE(fs::exists(target_));
+    EXPECT_EQ(testing::read_text(target_), "the earlier file");
+    EXPECT_EQ(files_in(dir_.path()).size(), 3u) << "the converter's file stays behind";  // and the two pid files
 }
 
 TEST(PdfExportFrames, TheWindowKeepsDrawingWhileTheConverterRuns) {

@@ -39,10 +39,18 @@ inline void write_text(const fs::path& path, const std::string& text) {
     out << text;
 }
 
+// True for a process id written as decimal digits.
+inline bool is_process_id(const std::string& pid_text) {
+    return !pid_text.empty() && pid_text.size() < 10 &&
+           pid_text.find_first_not_of("0123456789") == std::string::npos && pid_text != "0";
+}
+
 // True once the process is gone or a zombie (killed, not yet reaped); waits
 // up to 60 s, since a SIGKILL takes effect a little after it is sent (on a
-// busy machine, a while after).
+// busy machine, a while after). False for a text that is no process id:
+// nothing was seen to end.
 inline bool process_ended(const std::string& pid_text) {
+    if (!is_process_id(pid_text)) return false;
     for (int attempt = 0; attempt < 6000; ++attempt) {
         const std::string stat = read_text("/proc/" + pid_text + "/stat");
         const size_t close = stat.rfind(')');
@@ -74,6 +82,40 @@ inline std::string line_written_to(const fs::path& path) {
     });
     const size_t end = text.find('\n');
     return end == std::string::npos ? std::string() : text.substr(0, end);
+}
+
+// The fields of /proc/<pid>/stat after the command name (the first is the
+// state); empty when the process is gone.
+inline std::vector<std::string> process_stat(const std::string& pid_text) {
+    const std::string stat = read_text("/proc/" + pid_text + "/stat");
+    std::vector<std::string> fields;
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(stat.substr(close + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+// The process's parent and session ids; -1 when it is gone.
+inline pid_t parent_of(const std::string& pid_text) {
+    const auto fields = process_stat(pid_text);
+    return fields.size() > 1 ? static_cast<pid_t>(std::stol(fields[1])) : -1;
+}
+inline pid_t session_of(const std::string& pid_text) {
+    const auto fields = process_stat(pid_text);
+    return fields.size() > 3 ? static_cast<pid_t>(std::stol(fields[3])) : -1;
+}
+
+// The number of threads this process runs.
+inline size_t thread_count() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// Kills a process a test started, should the test end before it does.
+inline void kill_if_running(const std::string& pid_text) {
+    if (is_process_id(pid_text)) ::kill(static_cast<pid_t>(std::stol(pid_text)), SIGKILL);
 }
 
 class TempDir {
