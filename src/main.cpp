@@ -241,7 +241,7 @@ int run() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    // The program writes no file of its own but the settings file.
+    // The toolkit writes no layout or log file: the window's state is not kept.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
 
