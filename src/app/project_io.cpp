@@ -143,16 +143,30 @@ void report_unusable_file(const std::string& shown, std::string_view text) {
     }
 }
 
+void report_unreadable_file(const std::string& shown, const std::string& error) {
+    report_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + error);
+}
+
 // Reads and puts in place; may throw when memory runs out. Whatever can fail
 // happens before the open configuration is touched.
 void load_configuration(App& app, const fs::path& path, const std::string& shown, uint64_t max_bytes) {
-    const auto text = read_utf8_file(path, max_bytes);
+    // With room after the text, which the parser reads where it lies.
+    const auto text = read_file_bytes(path, max_bytes, json::kParsePadding);
     if (!text) {
-        report_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + text.error());
+        report_unreadable_file(shown, text.error());
         return;
     }
 
-    auto current = json_from_str_new_audio_configuration(text.value());
+    // The parser checks that the whole text is UTF-8, so a text it reads is;
+    // one it refuses is checked here, where a text that is not UTF-8 is a
+    // file that cannot be read, before any other reading is tried.
+    auto current = json_from_str_new_audio_configuration(text.value(), text->capacity() - text->size());
+    if (!current) {
+        if (const Status utf8 = check_utf8(text.value()); !utf8) {
+            report_unreadable_file(shown, utf8.error());
+            return;
+        }
+    }
     if (current) {
         RoutingConfiguration header = header_of_file(current.value(), current_time_text());
         if (!saves_within_bound(header, current.value(), max_bytes)) {

@@ -130,7 +130,7 @@ struct FieldTable {
     // Writes every field as a member of an object, in table order.
     void write_members(const Record& record, Writer& w) const {
         [&]<size_t... I>(std::index_sequence<I...>) {
-            ((w.key(keys[I]), write_value(record.*Fields::member, w)), ...);
+            ((w.plain_key(keys[I]), write_value(record.*Fields::member, w)), ...);
         }(std::index_sequence_for<Fields...>{});
     }
 };
@@ -146,6 +146,7 @@ constexpr FieldTable<Record, Fields...> field_table(std::string_view record_name
     FieldTable<Record, Fields...> table{record_name, {fields.key...}};
     const bool required[] = {fields.required...};
     for (size_t i = 0; i < sizeof...(Fields); ++i) {
+        if (!is_plain_text(table.keys[i])) throw "a key that is not plain text";
         for (size_t j = 0; j < i; ++j)
             if (table.keys[j] == table.keys[i]) throw "a key given twice in one record";
         if (!required[i]) continue;

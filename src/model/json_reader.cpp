@@ -6,12 +6,13 @@ namespace tarrow::json {
 
 using simdjson::SUCCESS;
 
-bool Reader::parse(std::string_view text) {
+bool Reader::parse(std::string_view text, size_t readable_after) {
     // simdjson refuses a byte-order mark as a syntax error; say what it is.
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         return fail("the text begins with a byte-order mark");
-    const auto error = parser_.parse(text.data(), text.size()).get(root_);
+    const bool padded = readable_after >= kParsePadding;
+    const auto error = parser_.parse(text.data(), text.size(), !padded).get(root_);
     if (error == SUCCESS) return true;
     switch (error) {
         case simdjson::EMPTY: return fail("empty text: no JSON value");

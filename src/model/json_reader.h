@@ -28,12 +28,18 @@ namespace tarrow::json {
 
 using Value = simdjson::dom::element;
 
+// The room after a text that spares the parser a copy of it (see Reader::parse).
+inline constexpr size_t kParsePadding = simdjson::SIMDJSON_PADDING;
+
 class Reader {
 public:
     // Parses the whole text. Fails on an empty text, a byte-order mark,
     // anything but whitespace after the root, invalid UTF-8, raw control
     // characters or lone surrogates in strings, and any syntax error.
-    bool parse(std::string_view text);
+    // `readable_after`: how many bytes after the end of the text may be read
+    // (the spare capacity of its string); with kParsePadding or more, the
+    // text is parsed where it lies instead of in a padded copy.
+    bool parse(std::string_view text, size_t readable_after = 0);
     Value root() const { return root_; }
 
     // Records a failure; always returns false.

@@ -1,6 +1,5 @@
 #include "model/json_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -10,19 +9,63 @@ namespace tarrow::json {
 
 namespace {
 
+// How a byte is written inside a JSON string: as itself (size 0), as a
+// two-character escape, or as \u00xx.
+struct Escape {
+    std::array<char, 6> text;
+    uint8_t size;
+};
+
+constexpr std::array<Escape, 256> make_escapes() {
+    std::array<Escape, 256> escapes{};
+    constexpr char hex[] = "0123456789abcdef";
+    for (int c = 0; c < 0x20; ++c) escapes[c] = {{'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0x0F]}, 6};
+    const auto two_characters = [&](char c, char letter) {
+        escapes[static_cast<unsigned char>(c)] = {{'\\', letter}, 2};
+    };
+    two_characters('"', '"');
+    two_characters('\\', '\\');
+    two_characters('\b', 'b');
+    two_characters('\t', 't');
+    two_characters('\n', 'n');
+    two_characters('\f', 'f');
+    two_characters('\r', 'r');
+    return escapes;
+}
+constexpr std::array<Escape, 256> kEscapes = make_escapes();
+
+constexpr bool plain_bytes_are_not_escaped() {
+    for (int c = 0; c < 0x100; ++c) {
+        const char byte[1] = {static_cast<char>(c)};
+        if (is_plain_text(std::string_view(byte, 1)) && kEscapes[c].size != 0) return false;
+    }
+    return true;
+}
+static_assert(plain_bytes_are_not_escaped());
+
 // 0: copied as it is; 1: escaped; 2: first byte of a multi-byte sequence.
 constexpr std::array<uint8_t, 256> make_byte_classes() {
     std::array<uint8_t, 256> classes{};
-    for (int c = 0; c < 0x20; ++c) classes[c] = 1;
-    classes['"'] = 1;
-    classes['\\'] = 1;
-    for (int c = 0x80; c < 0x100; ++c) classes[c] = 2;
+    for (int c = 0; c < 0x100; ++c) classes[c] = kEscapes[c].size != 0 ? 1 : c >= 0x80 ? 2 : 0;
     return classes;
 }
 constexpr std::array<uint8_t, 256> kByteClass = make_byte_classes();
 
-// A writer that keeps only the length empties its buffer at this size.
-constexpr uint64_t kDrainBytes = uint64_t{64} << 10;
+// How many bytes longer than itself a byte is written.
+constexpr std::array<uint8_t, 256> make_extra_lengths() {
+    std::array<uint8_t, 256> extra{};
+    for (int c = 0; c < 0x100; ++c) extra[c] = kEscapes[c].size == 0 ? 0 : kEscapes[c].size - 1;
+    return extra;
+}
+constexpr std::array<uint8_t, 256> kExtraLength = make_extra_lengths();
+
+// The length of `text` as append_escaped writes it, quotes included.
+uint64_t escaped_length(std::string_view text) {
+    const uint8_t* const extra = kExtraLength.data();
+    uint64_t length = text.size() + 2;
+    for (const char c : text) length += extra[static_cast<unsigned char>(c)];
+    return length;
+}
 
 }  // namespace
 
@@ -36,12 +79,11 @@ bool append_escaped(std::string& out, std::string_view text) {
     size_t run_start = 0;
     size_t i = 0;
     while (i < size) {
+        // A run of bytes written as they are.
+        while (i < size && byte_class[static_cast<unsigned char>(data[i])] == 0) ++i;
+        if (i == size) break;
         const unsigned char c = static_cast<unsigned char>(data[i]);
         const uint8_t cls = byte_class[c];
-        if (cls == 0) {
-            ++i;
-            continue;
-        }
         if (cls == 2) {
             char32_t cp;
             const size_t length = decode_utf8(text, i, cp);
@@ -50,20 +92,7 @@ bool append_escaped(std::string& out, std::string_view text) {
             continue;
         }
         out.append(data + run_start, i - run_start);
-        switch (c) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\b': out.append("\\b"); break;
-            case '\t': out.append("\\t"); break;
-            case '\n': out.append("\\n"); break;
-            case '\f': out.append("\\f"); break;
-            case '\r': out.append("\\r"); break;
-            default: {
-                static constexpr char hex[] = "0123456789abcdef";
-                const char escaped[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0x0F]};
-                out.append(escaped, 6);
-            }
-        }
+        out.append(kEscapes[c].text.data(), kEscapes[c].size);
         ++i;
         run_start = i;
     }
@@ -72,63 +101,76 @@ bool append_escaped(std::string& out, std::string_view text) {
     return true;
 }
 
-void Writer::update_check_at() {
-    const uint64_t room = max_bytes_ - emptied_;  // emptied_ never passes max_bytes_
-    const uint64_t at = room == UINT64_MAX ? room : room + 1;
-    check_at_ = static_cast<size_t>(std::min<uint64_t>(at, count_only_ ? kDrainBytes : SIZE_MAX));
-}
+struct Writer::Text {
+    std::string& out;
+    void put(char c) const { out.push_back(c); }
+    void put(std::string_view text) const { out.append(text); }
+    void blanks(size_t count) const { out.append(count, ' '); }
+    // False when the text is not valid UTF-8.
+    bool escaped(std::string_view text) const { return append_escaped(out, text); }
+};
 
-void Writer::stop_past(uint64_t max_bytes) {
-    max_bytes_ = max_bytes;
-    update_check_at();
-}
-
-void Writer::count_only() {
-    count_only_ = true;
-    update_check_at();
-}
-
-bool Writer::check_length() {
-    if (stopped_) return false;
-    if (length() > max_bytes_) {
-        stopped_ = true;
-        check_at_ = 0;  // every later call comes here
-        return false;
+struct Writer::Length {
+    uint64_t& length;
+    void put(char) const { ++length; }
+    void put(std::string_view text) const { length += text.size(); }
+    void blanks(size_t count) const { length += count; }
+    bool escaped(std::string_view text) const {
+        length += escaped_length(text);
+        return true;
     }
-    if (count_only_) {
-        emptied_ += out_.size();
-        out_.clear();
+};
+
+// Counting runs in the public call itself and needs no frame; writing text
+// is a call of its own, whose layout takes its values in registers. A
+// layout is a function of the writer and where the text goes.
+template <class Layout>
+[[gnu::always_inline]] inline void Writer::emit(Layout layout) {
+    if (!count_only_) return emit_text(layout);
+    if (counted_ <= max_bytes_) layout(*this, Length{counted_});
+}
+
+template <class Layout>
+[[gnu::noinline]] void Writer::emit_text(Layout layout) {
+    if (out_.size() <= max_bytes_) layout(*this, Text{out_});
+}
+
+template <class Out>
+void Writer::newline_indent(Out out, int depth) {
+    out.put('\n');
+    out.blanks(static_cast<size_t>(depth) * 2);
+}
+
+template <class Out>
+void Writer::begin_member(Out out) {
+    if (depth_ > 0) {
+        if (has_members_[depth_ - 1]) out.put(',');
+        has_members_[depth_ - 1] = true;
     }
-    update_check_at();
-    return true;
+    newline_indent(out, depth_);
+    after_key_ = true;
 }
 
-bool Writer::may_write() { return out_.size() < check_at_ || check_length(); }
-
-void Writer::newline_indent(int depth) {
-    out_.push_back('\n');
-    out_.append(static_cast<size_t>(depth) * 2, ' ');
-}
-
-void Writer::before_value() {
+template <class Out>
+void Writer::before_value(Out out) {
     if (after_key_) {
         after_key_ = false;
         return;
     }
     if (depth_ > 0 && in_array_[depth_ - 1]) {
-        if (has_members_[depth_ - 1]) out_.push_back(',');
+        if (has_members_[depth_ - 1]) out.put(',');
         has_members_[depth_ - 1] = true;
-        newline_indent(depth_);
+        newline_indent(out, depth_);
     }
 }
 
-void Writer::open(char bracket) {
-    before_value();
-    out_.push_back(bracket);
+template <class Out>
+void Writer::open(Out out, char bracket) {
+    before_value(out);
+    out.put(bracket);
     if (depth_ >= kMaxDepth) {
         // Nothing this program writes nests this deep.
-        if (!failed_) error_ = "nesting too deep";
-        failed_ = true;
+        fail("nesting too deep");
         return;
     }
     in_array_[depth_] = bracket == '[';
@@ -136,68 +178,83 @@ void Writer::open(char bracket) {
     ++depth_;
 }
 
-void Writer::close(char bracket) {
+template <class Out>
+void Writer::close(Out out, char bracket) {
     if (depth_ == 0) return;
     --depth_;
-    if (has_members_[depth_]) newline_indent(depth_);
-    out_.push_back(bracket);
+    if (has_members_[depth_]) newline_indent(out, depth_);
+    out.put(bracket);
+}
+
+template <class Out>
+void Writer::put_escaped(Out out, std::string_view text, const char* what) {
+    if (!out.escaped(text)) fail(what);
 }
 
 void Writer::begin_object() {
-    if (may_write()) open('{');
+    emit([](Writer& w, auto out) { w.open(out, '{'); });
 }
 void Writer::end_object() {
-    if (may_write()) close('}');
+    emit([](Writer& w, auto out) { w.close(out, '}'); });
 }
 void Writer::begin_array() {
-    if (may_write()) open('[');
+    emit([](Writer& w, auto out) { w.open(out, '['); });
 }
 void Writer::end_array() {
-    if (may_write()) close(']');
+    emit([](Writer& w, auto out) { w.close(out, ']'); });
 }
 
 void Writer::key(std::string_view name) {
-    if (!may_write()) return;
-    if (depth_ > 0) {
-        if (has_members_[depth_ - 1]) out_.push_back(',');
-        has_members_[depth_ - 1] = true;
-    }
-    newline_indent(depth_);
-    if (!append_escaped(out_, name) && !failed_) {
-        failed_ = true;
-        error_ = "invalid UTF-8 in a key";
-    }
-    out_.append(": ");
-    after_key_ = true;
+    emit([name](Writer& w, auto out) {
+        w.begin_member(out);
+        w.put_escaped(out, name, "invalid UTF-8 in a key");
+        out.put(": ");
+    });
+}
+
+void Writer::plain_key(std::string_view name) {
+    emit([name](Writer& w, auto out) {
+        w.begin_member(out);
+        out.put('"');
+        out.put(name);
+        out.put("\": ");
+    });
 }
 
 void Writer::string(std::string_view text) {
-    if (!may_write()) return;
-    before_value();
-    if (!append_escaped(out_, text) && !failed_) {
-        failed_ = true;
-        error_ = "invalid UTF-8 in a text";
-    }
+    emit([text](Writer& w, auto out) {
+        w.before_value(out);
+        w.put_escaped(out, text, "invalid UTF-8 in a text");
+    });
 }
 
 void Writer::u64(uint64_t value) {
-    if (!may_write()) return;
-    before_value();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out_.append(digits, static_cast<size_t>(end - digits));
+    emit([value](Writer& w, auto out) {
+        w.before_value(out);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    });
 }
 
 void Writer::boolean(bool value) {
-    if (!may_write()) return;
-    before_value();
-    out_.append(value ? "true" : "false");
+    emit([value](Writer& w, auto out) {
+        w.before_value(out);
+        out.put(value ? "true" : "false");
+    });
 }
 
 void Writer::null() {
-    if (!may_write()) return;
-    before_value();
-    out_.append("null");
+    emit([](Writer& w, auto out) {
+        w.before_value(out);
+        out.put("null");
+    });
+}
+
+void Writer::fail(const char* what) {
+    // The first failure sticks.
+    if (!failed_) error_ = what;
+    failed_ = true;
 }
 
 Status Writer::status() const {

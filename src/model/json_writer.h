@@ -9,8 +9,8 @@
 //
 // A writer may be told to stop past a length: once the text is longer than
 // that, later calls append nothing, so the text written is a prefix of the
-// whole. It may also keep only the length: the text is then emptied now and
-// then, and length() counts it.
+// whole. It may also keep only the length: it then writes nothing and adds
+// up the lengths of what it would write, by the same layout code.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +31,9 @@ public:
     void end_array();
     // Starts an object member: line break, indentation, "key": .
     void key(std::string_view name);
+    // The same for a name that is plain text (see is_plain_text), which
+    // needs no escaping and no check.
+    void plain_key(std::string_view name);
 
     void string(std::string_view text);
     void u64(uint64_t value);
@@ -41,24 +44,44 @@ public:
     Status status() const;
 
     // Stops writing soon after the text grows longer than `max_bytes`.
-    void stop_past(uint64_t max_bytes);
-    // Keeps only the length of the text: the buffer is emptied from time to time.
-    void count_only();
-    // The length of all the text written, also what count_only() emptied;
-    // beyond the limit of stop_past() exactly when the whole text would be.
-    uint64_t length() const { return emptied_ + out_.size(); }
+    void stop_past(uint64_t max_bytes) { max_bytes_ = max_bytes; }
+    // Keeps only the length of the text from here on: the buffer is left as
+    // it is, and texts are not checked for UTF-8.
+    void count_only() { count_only_ = true; }
+    // The length of the text: the buffer's, or what a writer that keeps
+    // only the length counted. Beyond the limit of stop_past() exactly when
+    // the whole text would be.
+    uint64_t length() const { return count_only_ ? counted_ : out_.size(); }
 
 private:
-    void before_value();
-    void open(char bracket);
-    void close(char bracket);
-    void newline_indent(int depth);
-    // False once the writing stopped; checks the length when the buffer
-    // reached check_at_.
-    bool may_write();
-    // Stops (false), or empties the buffer of a writer that keeps only the length.
-    bool check_length();
-    void update_check_at();
+    // Where the layout goes (json_writer.cpp): Text appends it to the
+    // buffer, Length only adds up its length. Each piece of the layout is
+    // written once for both.
+    struct Text;
+    struct Length;
+    // Runs `layout` with this writer and where the text goes, unless the
+    // text is already longer than the limit of stop_past().
+    template <class Layout>
+    void emit(Layout layout);
+    template <class Layout>
+    void emit_text(Layout layout);
+
+    template <class Out>
+    static void newline_indent(Out out, int depth);
+    // Line break and indentation of the next member, after a comma where
+    // one came before.
+    template <class Out>
+    void begin_member(Out out);
+    template <class Out>
+    void before_value(Out out);
+    template <class Out>
+    void open(Out out, char bracket);
+    template <class Out>
+    void close(Out out, char bracket);
+    // `text` as a JSON string; one that is not UTF-8 fails the writer with `what`.
+    template <class Out>
+    void put_escaped(Out out, std::string_view text, const char* what);
+    void fail(const char* what);
 
     static constexpr int kMaxDepth = 64;
     std::string& out_;
@@ -70,12 +93,18 @@ private:
     std::string error_;
     uint64_t max_bytes_ = UINT64_MAX;
     bool count_only_ = false;
-    bool stopped_ = false;
-    uint64_t emptied_ = 0;
-    size_t check_at_ = SIZE_MAX;  // the buffer length at which check_length() runs
+    uint64_t counted_ = 0;
 };
 
 // Appends `text` as a JSON string; false when it is not valid UTF-8.
 bool append_escaped(std::string& out, std::string_view text);
+
+// Whether `text` is written between the quotes as it is: printable ASCII
+// without a quote or a backslash.
+constexpr bool is_plain_text(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
 
 }  // namespace tarrow::json

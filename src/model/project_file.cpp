@@ -60,10 +60,10 @@ uint64_t pretty_configuration_size(const NewAudioConfiguration& config, uint64_t
     return writer.length();
 }
 
-Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text) {
+Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text, size_t readable_after) {
     try {
         Reader reader;
-        if (!reader.parse(text)) return reader.error();
+        if (!reader.parse(text, readable_after)) return reader.error();
         NewAudioConfiguration config;
         if (!json::read_fields<kRootFields>(reader, reader.root(), config)) return reader.error();
         return config;

@@ -1,6 +1,7 @@
 #pragma once
 // The current project-file format: pretty writer and strict reader.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +43,11 @@ Result<std::string> json_to_string_pretty_configuration(const NewAudioConfigurat
 // soon after passing `limit`, so a result above `limit` only says "longer".
 uint64_t pretty_configuration_size(const NewAudioConfiguration& config, uint64_t limit = UINT64_MAX);
 
-// Reads the whole text; only whitespace may follow the root value.
-Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text);
+// Reads the whole text; only whitespace may follow the root value, and a
+// text that is not UTF-8 throughout is refused. `readable_after`: how many
+// bytes after the end of the text may be read (the spare capacity of its
+// string), which can spare the reader a copy of the text (json::Reader::parse).
+Result<NewAudioConfiguration> json_from_str_new_audio_configuration(std::string_view text,
+                                                                    size_t readable_after = 0);
 
 }  // namespace tarrow

@@ -172,7 +172,7 @@ bool path_reachable(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-Result<std::string> read_file_bytes(const fs::path& path, uint64_t max_bytes) {
+Result<std::string> read_file_bytes(const fs::path& path, uint64_t max_bytes, size_t spare_capacity) {
     // Non-blocking, so that opening a pipe does not wait for a writer; the
     // flag changes nothing for the regular files that are read.
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -185,8 +185,22 @@ Result<std::string> read_file_bytes(const fs::path& path, uint64_t max_bytes) {
     if (static_cast<uint64_t>(st.st_size) > max_bytes) return too_large;
 
     try {
+        // Straight into the text, whose capacity leaves the spare room asked for.
         std::string bytes;
-        bytes.reserve(static_cast<size_t>(st.st_size));
+        bytes.reserve(static_cast<size_t>(st.st_size) + spare_capacity);
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+            if (n == 0) break;  // the file shrank while it was read
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return system_error_text(errno);
+            }
+            done += static_cast<size_t>(n);
+        }
+        bytes.resize(done);
+        // The file may also grow while it is read.
         char buffer[64 * 1024];
         for (;;) {
             const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -195,10 +209,10 @@ Result<std::string> read_file_bytes(const fs::path& path, uint64_t max_bytes) {
                 if (errno == EINTR) continue;
                 return system_error_text(errno);
             }
-            // The file may grow while it is read.
             if (bytes.size() + static_cast<size_t>(n) > max_bytes) return too_large;
             bytes.append(buffer, static_cast<size_t>(n));
         }
+        if (bytes.capacity() - bytes.size() < spare_capacity) bytes.reserve(bytes.size() + spare_capacity);
         return bytes;
     } catch (const std::bad_alloc&) {
         return system_error_text(ENOMEM);
@@ -208,8 +222,13 @@ Result<std::string> read_file_bytes(const fs::path& path, uint64_t max_bytes) {
 Result<std::string> read_utf8_file(const fs::path& path, uint64_t max_bytes) {
     auto bytes = read_file_bytes(path, max_bytes);
     if (!bytes) return bytes;
-    if (!is_valid_utf8(bytes.value())) return Error{"stream did not contain valid UTF-8"};
+    if (Status utf8 = check_utf8(bytes.value()); !utf8) return Error{utf8.error()};
     return bytes;
+}
+
+Status check_utf8(std::string_view bytes) {
+    if (!is_valid_utf8(bytes)) return Error{"stream did not contain valid UTF-8"};
+    return ok_status();
 }
 
 Status check_replaceable(const fs::path& path) {

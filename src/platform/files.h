@@ -4,6 +4,7 @@
 // folder allows it, so that a crash or a full disk never leaves a truncated
 // file behind.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,11 +24,19 @@ inline constexpr uint64_t kMaxWholeFileBytes = uint64_t{256} << 20;
 // The whole file as bytes; the error is the system's text. Only a regular
 // file of at most `max_bytes` is read: a folder, a pipe, a device or a larger
 // file is refused before anything is read. The checks look at the opened
-// file, and opening never waits for a pipe's writer.
-Result<std::string> read_file_bytes(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes);
+// file, and opening never waits for a pipe's writer. The string's capacity
+// leaves at least `spare_capacity` bytes after the text, for a parser that
+// may read past the end of its text.
+Result<std::string> read_file_bytes(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes,
+                                    size_t spare_capacity = 0);
 
 // The whole file, which must be valid UTF-8; limits as read_file_bytes.
 Result<std::string> read_utf8_file(const std::filesystem::path& path, uint64_t max_bytes = kMaxWholeFileBytes);
+
+// Success, or the error that read_utf8_file gives for bytes that are not
+// valid UTF-8: for a reader of read_file_bytes whose parser checks UTF-8
+// itself, and that checks here only what its parser refused.
+Status check_utf8(std::string_view bytes);
 
 // Replaces the contents of the file at `path` with `bytes`. A symbolic link
 // is followed so the link stays a link. An existing target must be a regular

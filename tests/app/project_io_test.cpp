@@ -84,6 +84,11 @@ protected:
 TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     const fs::path missing = dir / "gone.trwc";
     const fs::path latin1 = file("latin1.trwc", "{\"name\": \"K\xF6ln\"}");
+    // Current-format files that would open but for one byte that is not
+    // UTF-8, in a field and in a member the reader skips.
+    const std::string current_head = R"({"name":"Studio","version":"2.1","madi_channels":[],"sdi_channels":[])";
+    const fs::path latin1_field = file("latin1_field.trwc", current_head + ",\"author\":\"K\xF6ln\"}");
+    const fs::path latin1_skipped = file("latin1_skipped.trwc", current_head + ",\"other\":[\"K\xF6ln\"]}");
     // Refused before reading: a pipe would hang the window, a device or an
     // oversized file (sparse here) would exhaust memory. Loaded with the
     // released bound.
@@ -98,6 +103,8 @@ TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     } cases[] = {
         {missing, "No such file or directory"},
         {latin1, "stream did not contain valid UTF-8"},
+        {latin1_field, "stream did not contain valid UTF-8"},
+        {latin1_skipped, "stream did not contain valid UTF-8"},
         {pipe, "Not a regular file"},
         {"/dev/zero", "Not a regular file"},
         {dir / "folder.trwc", "Is a directory"},

@@ -277,6 +277,35 @@ TEST(ProjectFileRead, AcceptsEveryPermittedForm) {
     }
 }
 
+// Opening parses the file's text where it lies, in a string with room after
+// it: what follows the text there must not change what is read.
+TEST(ProjectFileRead, ATextWithRoomAfterItReadsAsTheTextAlone) {
+    const std::string whole = json_to_string_pretty_configuration(testing::every_record_kind()).value();
+    const std::string texts[] = {
+        whole,
+        whole.substr(0, whole.size() / 2),
+        whole.substr(0, whole.rfind('}')),
+        with_madi(R"({"major":1,"minor":2,"side":"L","muted":false,"description":"K)" + std::string("\xF6") + R"(ln"})"),
+        "",
+        " ",
+    };
+    // Whatever follows would end the text another way: closing brackets, a
+    // further member, a byte that is not UTF-8.
+    const std::string after = std::string("}]}\"x\":1,\xFF") + std::string(json::kParsePadding, '}');
+    for (const std::string& text : texts) {
+        const std::string buffer = text + after;
+        const auto plain = json_from_str_new_audio_configuration(text);
+        const auto in_place = json_from_str_new_audio_configuration(std::string_view(buffer.data(), text.size()),
+                                                                    buffer.size() - text.size());
+        ASSERT_EQ(in_place.ok(), plain.ok()) << text;
+        if (plain.ok()) {
+            EXPECT_EQ(in_place.value(), plain.value());
+        } else {
+            EXPECT_EQ(in_place.error(), plain.error());
+        }
+    }
+}
+
 TEST(ProjectFileRead, ErrorSaysWhatAndWhere) {
     auto result = json_from_str_new_audio_configuration(with_slot(R"({"name":"CH1","muted":"no"})"));
     ASSERT_FALSE(result.ok());

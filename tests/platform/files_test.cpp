@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "platform/utf8.h"
 #include "../support/test_env.h"
 
@@ -109,6 +114,40 @@ TEST(ReadFile, RefusesWhatIsNoRegularFileOrTooLarge) {
         EXPECT_EQ(read.error(), c.error) << c.path;
     }
     const auto at_limit = read_utf8_file(dir / "at_limit.trwc", 1024);
+    ASSERT_TRUE(at_limit) << at_limit.error();
+    EXPECT_EQ(at_limit->size(), 1024u);
+}
+
+// The bytes as they are, with the room after them that a parser asks for;
+// also from a file that holds more than its size says, as files under /proc
+// do (a file growing while it is read takes the same way).
+TEST(ReadFile, ReadsTheWholeFileWithTheSpareCapacityAskedFor) {
+    TempDir dir;
+    std::vector<fs::path> files;
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{1024}, size_t{200000}}) {
+        std::string bytes(size, ' ');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 23);
+        files.push_back(dir / ("f" + std::to_string(size)));
+        write_text(files.back(), bytes);
+    }
+    const fs::path proc = "/proc/self/cmdline";
+    ASSERT_EQ(fs::file_size(proc), 0u);
+    files.push_back(proc);
+    for (const fs::path& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (path == proc) {
+            ASSERT_FALSE(expected.empty());
+        }
+        for (const size_t spare : {size_t{0}, size_t{64}}) {
+            const auto read = read_file_bytes(path, kLimit, spare);
+            ASSERT_TRUE(read) << path << ": " << read.error();
+            EXPECT_EQ(read.value(), expected) << path;
+            EXPECT_GE(read->capacity() - read->size(), spare) << path;
+        }
+    }
+    // The limit holds for the file alone.
+    const auto at_limit = read_file_bytes(files[2], 1024, 64);
     ASSERT_TRUE(at_limit) << at_limit.error();
     EXPECT_EQ(at_limit->size(), 1024u);
 }
