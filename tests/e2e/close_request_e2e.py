@@ -20,9 +20,9 @@ import subprocess
 import sys
 import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, UNSAVED_ITEM, Screenshot, click, fail, find_window, make_home, on_display,
-                        read_text, start_display, status_line, stop_display, wait_for, wait_for_stable,
-                        wait_until_drawn, xdotool)
+from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, UNSAVED_ITEM, Screenshot, click, fail, find_window,
+                        make_home, on_display, read_text, start_display, status_line, stop_display, wait_for,
+                        wait_for_stable, wait_until_drawn, xdotool)
 
 # The dialog's title bar (the toolkit's active title colour) and its buttons'
 # fill, in the program's start-up look.
@@ -79,7 +79,7 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12]) if len(fields) > 12 else -1
 
 
-def wait_until_idle(program, seconds=60):
+def wait_until_idle(program, seconds=STEP_SECONDS):
     """Waits until the program uses no processor time for a while: its frame
     loop sleeps until something wakes it."""
     last = [cpu_ticks(program.pid), 0]
@@ -144,7 +144,7 @@ def check_close_request(binary, env, project, root, shot_dir):
 
         # A change: the status line says so.
         click(env, window, *ADD_MADI_BUTTON)
-        wait_for(lambda: status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM), 60)
+        wait_for(lambda: status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM), STEP_SECONDS)
         if not status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM):
             fail("the click on Add Full MADI 64 made no unsaved change" + show_output())
         with open(project, "rb") as f:
@@ -158,14 +158,14 @@ def check_close_request(binary, env, project, root, shot_dir):
             if not wait_until_idle(program):
                 fail("the program does not come to rest" + show_output())
             request_close(display, window)
-            buttons = wait_for_stable(dialog, 60)
+            buttons = wait_for_stable(dialog, STEP_SECONDS)
             if not buttons or len(buttons) != 3:
                 fail("no Unsaved Changes dialog with its three buttons after the %s close request (found %r); "
                      "screenshot %s%s" % (request, buttons, shot_path, show_output()))
             print("%s close request: the Unsaved Changes dialog shows" % request, flush=True)
             if request == "first":
                 click(env, window, *buttons[2])  # Cancel
-                wait_for(lambda: not dialog() or program.poll() is not None, 60)
+                wait_for(lambda: not dialog() or program.poll() is not None, STEP_SECONDS)
                 if program.poll() is not None or dialog():
                     fail("Cancel did not keep the program running without the dialog" + show_output())
                 if not status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM):
@@ -177,7 +177,7 @@ def check_close_request(binary, env, project, root, shot_dir):
             else:
                 click(env, window, *buttons[1])  # Exit without Saving
                 try:
-                    status = program.wait(timeout=60)
+                    status = program.wait(timeout=STEP_SECONDS)
                 except subprocess.TimeoutExpired:
                     fail("Exit without Saving did not end the program" + show_output())
                 if status != 0:

@@ -16,8 +16,9 @@ import subprocess
 import sys
 import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, OLD_MODIFIED_AT, click, fail, find_window, make_home, on_display, press,
-                        read_json, read_text, start_display, stop_display, wait_for, wait_until_drawn, xdotool)
+from window_e2e import (ADD_MADI_BUTTON, OLD_MODIFIED_AT, STEP_SECONDS, click, fail, find_window, make_home,
+                        on_display, press, read_json, read_text, start_display, stop_display, wait_for,
+                        wait_until_drawn, xdotool)
 
 
 def process_state(pid):
@@ -45,7 +46,7 @@ def check_click_then_save(binary, env, project, root, shot_dir):
             fail("the window was not drawn" + show_output())
 
         os.kill(program.pid, signal.SIGSTOP)
-        wait_for(lambda: process_state(program.pid) == ["T"], 30)
+        wait_for(lambda: process_state(program.pid) == ["T"], STEP_SECONDS)
         if process_state(program.pid) != ["T"]:
             os.kill(program.pid, signal.SIGCONT)
             fail("the program did not stop")
@@ -56,7 +57,7 @@ def check_click_then_save(binary, env, project, root, shot_dir):
             os.kill(program.pid, signal.SIGCONT)
 
         wait_for(lambda: read_json(project).get("modified_at") not in (None, OLD_MODIFIED_AT)
-                 or program.poll() is not None, 60)
+                 or program.poll() is not None, STEP_SECONDS)
         saved = read_json(project)
         if saved.get("modified_at") in (None, OLD_MODIFIED_AT):
             fail("Ctrl+S did not save the project" + show_output())
@@ -68,7 +69,7 @@ def check_click_then_save(binary, env, project, root, shot_dir):
 
         press(env, window, "ctrl+q")
         try:
-            status = program.wait(timeout=60)
+            status = program.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             fail("Ctrl+Q did not end the program: changes were left unsaved" + show_output())
         if status != 0:

@@ -23,7 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_e2e import fail, find_window, on_display, press, program_env, read_text, start_display, stop_display, wait_for, xdotool  # noqa: E402
+from window_e2e import (STEP_SECONDS, fail, find_window, on_display, press, program_env, read_text,  # noqa: E402
+                        start_display, stop_display, wait_for, wait_until_drawn, xdotool)
 
 EARLIER_PDF = "%PDF-1.4 the earlier export\n"
 
@@ -37,13 +38,6 @@ WAYS = [
     ("SIGKILL", signal.SIGKILL, None),
     ("display gone", "display", None),
 ]
-
-# Bounds that only a fault reaches: a sanitized program drawing with a
-# software renderer on a busy machine takes a while for its first frames.
-DRAWN_SECONDS = 120
-STARTED_SECONDS = 120
-ENDED_SECONDS = 60
-
 
 def write_script(path, body):
     with open(path, "w") as f:
@@ -91,16 +85,6 @@ def pid_in(path):
     return int(text) if text.endswith("\n") and text.strip().isdigit() else None
 
 
-def colours_of(tools_env, window, shot):
-    """The number of colours the window shows now; 0 when it cannot be read."""
-    taken = subprocess.run(["import", "-window", window, shot], env=tools_env, capture_output=True, timeout=60)
-    if taken.returncode != 0:
-        return 0
-    counted = subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True, text=True,
-                             timeout=60)
-    return int(counted.stdout.strip() or 0) if counted.returncode == 0 else 0
-
-
 def with_default_ending_signals():
     """In the program's process, before it starts: the ending signals act as
     they do for a program started from a desktop, whatever this script's
@@ -133,14 +117,13 @@ def check_way(binary, way, shot_dir):
         window = find_window(tools_env)
         xdotool(tools_env, "windowfocus", "--sync", window)
         shot = os.path.join(root, "window.png")
-        wait_for(lambda: program.poll() is not None or colours_of(tools_env, window, shot) >= 8, DRAWN_SECONDS)
-        if program.poll() is not None:
-            fail("%s: the program ended before its window was drawn%s" % (name, show_output()))
+        if wait_until_drawn(tools_env, window, program, shot) < 8:
+            fail("%s: the window was not drawn%s" % (name, show_output()))
 
         # One stroke, once the window has drawn a frame.
         press(tools_env, window, "ctrl+shift+p")
         wait_for(lambda: program.poll() is not None
-                 or (pid_in(converter_pid) is not None and pid_in(child_pid) is not None), STARTED_SECONDS)
+                 or (pid_in(converter_pid) is not None and pid_in(child_pid) is not None), STEP_SECONDS)
         started[:] = [p for p in (pid_in(converter_pid), pid_in(child_pid)) if p is not None]
         if program.poll() is not None:
             fail("%s: the program ended during the export%s" % (name, show_output()))
@@ -162,7 +145,7 @@ def check_way(binary, way, shot_dir):
         else:
             program.send_signal(how)
         try:
-            status = program.wait(timeout=ENDED_SECONDS)
+            status = program.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             fail("%s did not end the program%s" % (name, show_output()))
         if expected_status is not None and status != expected_status:
@@ -174,7 +157,7 @@ def check_way(binary, way, shot_dir):
         def hidden_files():
             return [f for f in os.listdir(exports) if f.startswith(".")]
 
-        wait_for(lambda: not any(process_running(p) for p in started) and not hidden_files(), ENDED_SECONDS)
+        wait_for(lambda: not any(process_running(p) for p in started) and not hidden_files(), STEP_SECONDS)
         left = [p for p in started if process_running(p)]
         if left:
             fail("%s: still running after the program ended: %s" % (name, ", ".join(map(str, left))))

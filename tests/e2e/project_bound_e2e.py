@@ -21,16 +21,11 @@ import subprocess
 import sys
 import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, click, fail, find_window, on_display, press, program_env, read_text,
-                        start_display, stop_display, wait_for, xdotool)
+from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, click, fail, find_window, on_display, press, program_env,
+                        read_text, start_display, stop_display, wait_for, wait_until_drawn, xdotool)
 
 SAVED_OK = "Configuration saved successfully"
 LOADED = "Loaded new format configuration: "
-
-
-# Generous bounds for each step: a start, a load or a save of these files
-# takes seconds, also under the sanitizers on a busy machine.
-STEP_SECONDS = 180
 
 
 def video_channel(n, slots):
@@ -157,18 +152,9 @@ class Program:
         # The project loads before the first frame: once the window shows
         # more than a flat colour, a frame of it has been drawn and the
         # window takes clicks, however long that frame took.
-        shot = self.out_path + ".png"
-        colours = [0]
-
-        def drawn():
-            subprocess.run(["import", "-window", self.window, shot], env=self.env, check=True, timeout=60)
-            colours[0] = int(subprocess.run(["convert", shot, "-format", "%k", "info:"], capture_output=True,
-                                            text=True, check=True, timeout=60).stdout.strip())
-            return colours[0] >= 8 or self.process.poll() is not None
-
-        wait_for(drawn, STEP_SECONDS)
-        if colours[0] < 8:
-            fail("the window shows %d colour(s) only%s" % (colours[0], self.show()))
+        colours = wait_until_drawn(self.env, self.window, self.process, self.out_path + ".png")
+        if colours < 8:
+            fail("the window shows %d colour(s) only%s" % (colours, self.show()))
 
     def quit(self):
         press(self.env, self.window, "ctrl+q")

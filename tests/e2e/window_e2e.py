@@ -32,6 +32,12 @@ def fail(message):
     sys.exit(1)
 
 
+# How long a step may take to show the effect of its input: far above what a
+# loaded machine needs (the sanitized program on a software renderer), so
+# that only a hang reaches it.
+STEP_SECONDS = 180
+
+
 def wait_for(predicate, seconds):
     """Polls until the predicate holds or the time is up; the caller checks.
     Every step of these scripts waits so for the effect of its input (a drawn
@@ -187,7 +193,7 @@ def stop_display(xvfb):
         xvfb.kill()
 
 
-def find_window(env, timeout=60):
+def find_window(env, timeout=STEP_SECONDS):
     """The program's window once it is on screen. Only a window on screen
     takes the focus: the program names its window before it maps it, and a
     busy machine widens that gap."""
@@ -214,7 +220,7 @@ def click(env, window, x, y):
     xdotool(env, "mousemove", "--window", window, str(x), str(y), "mousedown", "1", "mouseup", "1")
 
 
-def wait_until_drawn(env, window, program, shot, seconds=60):
+def wait_until_drawn(env, window, program, shot, seconds=STEP_SECONDS):
     """Takes screenshots of the window until it shows more than a flat colour
     (the first frames may take a while on a software renderer), or the
     program ended; returns the number of colours last seen."""
@@ -286,7 +292,7 @@ def wait_until_saved_shows(env, window, shot_dir, show_output):
         shot = Screenshot(env, window, path)
         return bool(status_line(shot, SAVED_ITEM)) and not status_line(shot, UNSAVED_ITEM)
 
-    wait_for(saved_shown, 30)
+    wait_for(saved_shown, STEP_SECONDS)
     if not saved_shown():
         fail("the status line does not show the project saved" + show_output())
 
@@ -297,8 +303,8 @@ def check_routing_item(env, window, shot_dir, show_output):
     before = Screenshot(env, window, os.path.join(shot_dir, "status.png"))
     if before.find(RESULTS_HEADING):
         fail("yellow on screen before the routing check ran")
-    item = wait_for_stable(
-        lambda: status_line(Screenshot(env, window, os.path.join(shot_dir, "status.png")), ROUTING_ISSUES_ITEM), 30)
+    shot = os.path.join(shot_dir, "status.png")
+    item = wait_for_stable(lambda: status_line(Screenshot(env, window, shot), ROUTING_ISSUES_ITEM), STEP_SECONDS)
     if not item:
         fail("no routing-issues item on the status line" + show_output())
     click(env, window, *centre(item))
@@ -308,7 +314,7 @@ def check_routing_item(env, window, shot_dir, show_output):
         found[:] = Screenshot(env, window, os.path.join(shot_dir, "routing.png")).find(RESULTS_HEADING)
         return bool(found)
 
-    wait_for(results_shown, 30)
+    wait_for(results_shown, STEP_SECONDS)
     if not found:
         fail("a click on the routing item did not open the routing check results" + show_output())
     print("status line routing item opens the results", flush=True)
@@ -329,7 +335,7 @@ def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
         widest = max(rows.items(), key=lambda r: len(r[1]), default=(0, []))
         return [(x, widest[0]) for x in widest[1]] if len(widest[1]) > 100 else []
 
-    button = wait_for_stable(button_shown, 30)
+    button = wait_for_stable(button_shown, STEP_SECONDS)
     if not button:
         fail("no Buzz Out window with its verified button" + show_output())
     click(env, window, *centre(button))
@@ -338,7 +344,7 @@ def check_buzz_out_verdict(env, window, project, shot_dir, show_output):
         channels = read_json(project).get("sdi_channels") or [{}]
         return (channels[0].get("assignments") or [{}])[0]
 
-    wait_for(lambda: slot().get("buzz_result") == "Verified", 30)
+    wait_for(lambda: slot().get("buzz_result") == "Verified", STEP_SECONDS)
     if slot().get("buzz_result") != "Verified" or slot().get("confirmed") is not True:
         fail("the verdict is not in the project file: %r%s" % (slot(), show_output()))
     print("Buzz Out verdict auto-saved at " + slot().get("buzz_updated_at", ""), flush=True)
@@ -366,7 +372,7 @@ def check_matrix_click(env, window, project, shot_dir, show_output):
         top = min(y for _, y in guest)
         return [(x, y) for x, y in shot.find(CELL_EMPTY) if left <= x <= right and y < top]
 
-    presenter_cell = wait_for_stable(cells_shown, 30)
+    presenter_cell = wait_for_stable(cells_shown, STEP_SECONDS)
     if not presenter_cell:
         fail("no matrix view with the guest's green cell under the presenter's grey one" + show_output())
     click(env, window, *centre(presenter_cell))
@@ -377,7 +383,7 @@ def check_matrix_click(env, window, project, shot_dir, show_output):
         return (channels[0].get("assignments") or [{}])[0]
 
     presenter = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
-    wait_for(lambda: slot().get("assigned") == presenter, 30)
+    wait_for(lambda: slot().get("assigned") == presenter, STEP_SECONDS)
     if slot().get("assigned") != presenter or slot().get("muted") is not False:
         fail("the clicked cell did not put the presenter on the slot: %r%s" % (slot(), show_output()))
     print("matrix click: Camera 1 CH1 now carries the presenter", flush=True)
@@ -387,7 +393,7 @@ def check_matrix_click(env, window, project, shot_dir, show_output):
         shot = Screenshot(env, window, os.path.join(shot_dir, "editor.png"))
         return not shot.find(CELL_HOLDS_ROW) and shot.pixel(*PRESENTER_CHIP) == CHIP
 
-    wait_for(editor_shown, 30)
+    wait_for(editor_shown, STEP_SECONDS)
     if not editor_shown():
         fail("Ctrl+Shift+M did not bring back the editor with the presenter's chip" + show_output())
 
@@ -425,7 +431,7 @@ def check_slot_drop(env, window, project, shot_dir, show_output):
         return channels[1].get("assignments", []) if len(channels) > 1 else []
 
     presenter = {"Madi": {"major": 1, "minor": 1, "side": "L", "muted": False, "description": "Presenter"}}
-    wait_for(lambda: len(slots()) == 2 and slots()[1].get("muted") is True, 30)
+    wait_for(lambda: len(slots()) == 2 and slots()[1].get("muted") is True, STEP_SECONDS)
     got = slots()
     if len(got) != 2 or got[0].get("assigned") != presenter or got[0].get("muted") is not False:
         fail("the dragged chip did not put the presenter on Camera 2 CH1: %r%s" % (got[:1], show_output()))
@@ -462,7 +468,7 @@ def check_window(binary, env, project, root, shot_dir):
 
         window = find_window(env)
         expected_line = "Auto-loading last configuration: " + project
-        wait_for(lambda: expected_line in output().splitlines() or program.poll() is not None, 30)
+        wait_for(lambda: expected_line in output().splitlines() or program.poll() is not None, STEP_SECONDS)
         if expected_line not in output().splitlines():
             fail("no line %r%s" % (expected_line, show_output()))
 
@@ -478,7 +484,7 @@ def check_window(binary, env, project, root, shot_dir):
         click(env, window, *ADD_MADI_BUTTON)
         press(env, window, "ctrl+s")
         wait_for(lambda: read_json(project).get("modified_at") != OLD_MODIFIED_AT
-                 or program.poll() is not None, 30)
+                 or program.poll() is not None, STEP_SECONDS)
         saved = read_json(project)
         if saved.get("version") != "2.1" or not saved.get("modified_at") or saved["modified_at"] == OLD_MODIFIED_AT:
             fail("the file was not rewritten in the current format: %r%s" % (saved, show_output()))
@@ -505,7 +511,7 @@ def check_window(binary, env, project, root, shot_dir):
 
         press(env, window, "ctrl+q")
         try:
-            status = program.wait(timeout=30)
+            status = program.wait(timeout=STEP_SECONDS)
         except subprocess.TimeoutExpired:
             fail("Ctrl+Q did not end the program" + show_output())
         if status != 0:
