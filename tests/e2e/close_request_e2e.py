@@ -15,14 +15,11 @@ usage: close_request_e2e.py <tarrow binary> <folder for the screenshots>
 
 import ctypes
 import os
-import shutil
 import subprocess
-import sys
-import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, UNSAVED_ITEM, Screenshot, click, fail, find_window,
-                        make_home, on_display, read_text, start_display, status_line, stop_display, wait_for,
-                        wait_for_stable, wait_until_drawn, xdotool)
+from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, Screenshot, UNSAVED_ITEM, click, expect_exit, fail,
+                        find_window, make_home, on_display, read_text, script_main, start_display, status_line,
+                        stop_display, stop_program, wait_for, wait_for_stable, wait_until_drawn, xdotool)
 
 # The dialog's title bar (the toolkit's active title colour) and its buttons'
 # fill, in the program's start-up look.
@@ -176,36 +173,20 @@ def check_close_request(binary, env, project, root, shot_dir):
                 xdotool(env, "mousemove", "--window", window, "800", "885")
             else:
                 click(env, window, *buttons[1])  # Exit without Saving
-                try:
-                    status = program.wait(timeout=STEP_SECONDS)
-                except subprocess.TimeoutExpired:
-                    fail("Exit without Saving did not end the program" + show_output())
-                if status != 0:
-                    fail("exit status %d after Exit without Saving%s" % (status, show_output()))
+                expect_exit(program, "Exit without Saving", show_output)
         with open(project, "rb") as f:
             if f.read() != saved:
                 fail("the project file changed although nothing was saved")
         print("Exit without Saving: exit 0, the project file as it was", flush=True)
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
+        stop_program(program)
         stop_display(xvfb)
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail("usage: close_request_e2e.py <tarrow binary> <folder for the screenshots>")
-    binary = os.path.abspath(sys.argv[1])
-    shot_dir = os.path.abspath(sys.argv[2])
-    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
-    try:
-        project, env = make_home(root)
-        check_close_request(binary, env, project, root, shot_dir)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    print("1 passed, 0 failed", flush=True)
+def check(binary, root, shot_dir):
+    project, env = make_home(root)
+    check_close_request(binary, env, project, root, shot_dir)
 
 
 if __name__ == "__main__":
-    main()
+    script_main(check)

@@ -10,15 +10,12 @@ usage: input_order_e2e.py <tarrow binary> <folder for the screenshot>
 """
 
 import os
-import shutil
 import signal
 import subprocess
-import sys
-import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, OLD_MODIFIED_AT, STEP_SECONDS, click, fail, find_window, make_home,
-                        on_display, press, read_json, read_text, start_display, stop_display, wait_for,
-                        wait_until_drawn, xdotool)
+from window_e2e import (ADD_MADI_BUTTON, OLD_MODIFIED_AT, STEP_SECONDS, click, expect_exit, fail, find_window,
+                        make_home, on_display, press, read_json, read_text, script_main, start_display,
+                        stop_display, stop_program, wait_for, wait_until_drawn, xdotool)
 
 
 def process_state(pid):
@@ -68,34 +65,21 @@ def check_click_then_save(binary, env, project, root, shot_dir):
         print("saved after the click: %d MADI channels" % len(madi), flush=True)
 
         press(env, window, "ctrl+q")
-        try:
-            status = program.wait(timeout=STEP_SECONDS)
-        except subprocess.TimeoutExpired:
-            fail("Ctrl+Q did not end the program: changes were left unsaved" + show_output())
-        if status != 0:
-            fail("exit status %d after Ctrl+Q%s" % (status, show_output()))
+        # The stand-in dialogs answer Cancel: the program ends only when
+        # nothing is left unsaved.
+        expect_exit(program, "Ctrl+Q", show_output)
         print("Ctrl+Q: exit 0, nothing left unsaved", flush=True)
     finally:
         if program is not None and program.poll() is None:
             os.kill(program.pid, signal.SIGCONT)
-            program.kill()
-            program.wait()
+        stop_program(program)
         stop_display(xvfb)
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail("usage: input_order_e2e.py <tarrow binary> <folder for the screenshot>")
-    binary = os.path.abspath(sys.argv[1])
-    shot_dir = os.path.abspath(sys.argv[2])
-    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
-    try:
-        project, env = make_home(root)
-        check_click_then_save(binary, env, project, root, shot_dir)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    print("1 passed, 0 failed", flush=True)
+def check(binary, root, shot_dir):
+    project, env = make_home(root)
+    check_click_then_save(binary, env, project, root, shot_dir)
 
 
 if __name__ == "__main__":
-    main()
+    script_main(check)

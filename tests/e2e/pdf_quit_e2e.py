@@ -23,8 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_e2e import (STEP_SECONDS, fail, find_window, on_display, press, program_env, read_text,  # noqa: E402
-                        start_display, stop_display, wait_for, wait_until_drawn, xdotool)
+from window_e2e import (STEP_SECONDS, fail, find_window, on_display, press, program_env, read_text, start_display,
+                        stop_display, stop_program, wait_for, wait_until_drawn, xdotool)
 
 EARLIER_PDF = "%PDF-1.4 the earlier export\n"
 
@@ -167,9 +167,7 @@ def check_way(binary, way, shot_dir):
             fail("%s: the earlier file did not stay as it was" % name)
         print("%s: no converter process remains, the earlier file is unchanged" % name, flush=True)
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
+        stop_program(program)
         for pid in started:
             if process_running(pid):
                 os.kill(pid, signal.SIGKILL)

@@ -21,8 +21,9 @@ import subprocess
 import sys
 import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, click, fail, find_window, on_display, press, program_env,
-                        read_text, start_display, stop_display, wait_for, wait_until_drawn, xdotool)
+from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, click, expect_exit, fail, find_window, on_display, press,
+                        program_env, read_text, start_display, stop_display, stop_program, wait_for,
+                        wait_until_drawn, xdotool)
 
 SAVED_OK = "Configuration saved successfully"
 LOADED = "Loaded new format configuration: "
@@ -158,17 +159,10 @@ class Program:
 
     def quit(self):
         press(self.env, self.window, "ctrl+q")
-        try:
-            status = self.process.wait(timeout=STEP_SECONDS)
-        except subprocess.TimeoutExpired:
-            fail("Ctrl+Q did not end the program" + self.show())
-        if status != 0:
-            fail("exit status %d after Ctrl+Q%s" % (status, self.show()))
+        expect_exit(self.process, "Ctrl+Q", self.show)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        stop_program(self.process)
 
 
 def check_large_compact_project(binary, env, root, settings, max_bytes):

@@ -47,6 +47,40 @@ def wait_for(predicate, seconds):
         time.sleep(0.1)
 
 
+def stop_program(program):
+    """Ends a program that a failed step left running."""
+    if program is not None and program.poll() is None:
+        program.kill()
+        program.wait()
+
+
+def expect_exit(program, after, show_output):
+    """The program ends with status 0 after `after` (what should end it, for
+    the message), or the test fails."""
+    try:
+        status = program.wait(timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        fail("%s did not end the program%s" % (after, show_output()))
+    if status != 0:
+        fail("exit status %d after %s%s" % (status, after, show_output()))
+
+
+def script_main(check):
+    """A script's run: its arguments (the program, a folder for the
+    screenshots) and a folder of its own, removed afterwards; `check(binary,
+    root, shot_dir)` fails through fail()."""
+    if len(sys.argv) != 3:
+        fail("usage: %s <tarrow binary> <folder for the screenshots>" % os.path.basename(sys.argv[0]))
+    binary = os.path.abspath(sys.argv[1])
+    shot_dir = os.path.abspath(sys.argv[2])
+    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
+    try:
+        check(binary, root, shot_dir)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    print("1 passed, 0 failed", flush=True)
+
+
 def wait_for_stable(look, seconds):
     """Polls `look` until it gives the same non-empty answer twice running
     (a window placed in one frame may still move in the next) or the time is
@@ -510,34 +544,18 @@ def check_window(binary, env, project, root, shot_dir):
         check_buzz_out_verdict(env, window, project, shot_dir, show_output)
 
         press(env, window, "ctrl+q")
-        try:
-            status = program.wait(timeout=STEP_SECONDS)
-        except subprocess.TimeoutExpired:
-            fail("Ctrl+Q did not end the program" + show_output())
-        if status != 0:
-            fail("exit status %d after Ctrl+Q%s" % (status, show_output()))
+        expect_exit(program, "Ctrl+Q", show_output)
         print("Ctrl+Q: exit 0", flush=True)
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
+        stop_program(program)
         stop_display(xvfb)
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail("usage: window_e2e.py <tarrow binary> <folder for the screenshot>")
-    binary = os.path.abspath(sys.argv[1])
-    shot_dir = os.path.abspath(sys.argv[2])
-    root = tempfile.mkdtemp(prefix="tarrow-e2e-")
-    try:
-        project, env = make_home(root)
-        check_no_display(binary, env)
-        check_window(binary, env, project, root, shot_dir)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
-    print("1 passed, 0 failed", flush=True)
+def check(binary, root, shot_dir):
+    project, env = make_home(root)
+    check_no_display(binary, env)
+    check_window(binary, env, project, root, shot_dir)
 
 
 if __name__ == "__main__":
-    main()
+    script_main(check)
