@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/matrix_view.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "large_facility.h"
 #include "model/uuid.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 #include "app/app.h"
 #include "model/legacy.h"
 #include "model/project_file.h"

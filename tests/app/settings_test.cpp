@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 
 namespace tarrow {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/test_env.h"
-#include "export_fixture.h"
+#include "support/test_env.h"
+#include "exports/export_fixture.h"
 
 namespace tarrow {
 namespace {

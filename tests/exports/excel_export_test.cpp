@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../support/test_env.h"
-#include "export_fixture.h"
+#include "support/test_env.h"
+#include "exports/export_fixture.h"
 #include "exports/download_page.h"
 #include "platform/process.h"
 #include "workbook_reader.h"

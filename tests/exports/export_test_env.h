@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 
 namespace tarrow::testing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "export_test_env.h"
+#include "exports/export_test_env.h"
 
 namespace tarrow {
 namespace {

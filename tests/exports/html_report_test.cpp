@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "export_test_env.h"
+#include "exports/export_test_env.h"
 #include "model/time_text.h"
 #include "ui/embedded_data.h"
 

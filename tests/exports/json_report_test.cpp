@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 #include "app/project_io.h"
-#include "export_fixture.h"
+#include "exports/export_fixture.h"
 #include "model/uuid.h"
 
 namespace tarrow {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "export_test_env.h"
-#include "pdf_tools.h"
+#include "exports/export_test_env.h"
+#include "exports/pdf_tools.h"
 
 namespace tarrow {
 namespace {

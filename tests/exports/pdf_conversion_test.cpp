@@ -9,9 +9,9 @@
 #include <stop_token>
 
 #include "app/app.h"
-#include "export_test_env.h"
+#include "exports/export_test_env.h"
 #include "exports/html_report.h"
-#include "pdf_tools.h"
+#include "exports/pdf_tools.h"
 #include "model/utf8.h"
 #include "platform/process.h"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "check/routing_check.h"
-#include "export_fixture.h"
+#include "exports/export_fixture.h"
 #include "exports/csv_export.h"
 #include "exports/excel_export.h"
 #include "exports/html_report.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 #include "platform/process.h"
 
 namespace tarrow::testing {

@@ -3,7 +3,7 @@
 // the open configuration as it was; no exception leaves it.
 #include <gtest/gtest.h>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 #include "app/app.h"
 #include "app/project_io.h"
 #include "failing_allocator.h"

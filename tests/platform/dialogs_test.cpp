@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 
 namespace tarrow {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/utf8.h"
-#include "../support/test_env.h"
+#include "support/test_env.h"
 
 namespace tarrow {
 namespace {

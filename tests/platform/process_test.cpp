@@ -16,7 +16,7 @@
 #include "platform/installer.h"
 #include "platform/open_external.h"
 #include "platform/termination_signals.h"
-#include "../support/test_env.h"
+#include "support/test_env.h"
 
 namespace tarrow {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/settings.h"
 #include "editor/group_dialogs_logic.h"
 #include "editor/matrix_view.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
 #include "model/sources.h"

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "soak/soak_driver.h"
 #include "soak/soak_world.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/shortcuts.h"
 
 namespace tarrow::soak {

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "check/buzz_windows.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/shell_actions.h"
 #include "shell/shortcuts.h"
 

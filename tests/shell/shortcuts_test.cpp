@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/input_queue.h"
 
 namespace tarrow {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/version.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/menu_bar.h"
 #include "shell/shell_actions.h"
 #include "shell/status_bar.h"

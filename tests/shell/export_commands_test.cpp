@@ -2,8 +2,8 @@
 // File menu.
 #include <gtest/gtest.h>
 
-#include "export_fixture.h"
-#include "gui/frame_harness.h"
+#include "exports/export_fixture.h"
+#include "shell/frame_harness.h"
 #include "shell/shortcuts.h"
 
 namespace tarrow {

@@ -1,4 +1,4 @@
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 
 #include <imgui_internal.h>
 

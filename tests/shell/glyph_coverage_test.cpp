@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "source_literals.h"
 #include "ui/fonts.h"
 #include "ui/screen_text.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/version.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/shortcuts.h"
 #include "ui/embedded_data.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/settings.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/video.h"
 #include "ui/icons.h"
 

@@ -1,6 +1,6 @@
 // The harness's own helpers: fields typed into, ticked and chosen as a user
 // does, drag and drop with real mouse frames, and the sandbox it runs in.
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "../support/test_env.h"
+#include "support/test_env.h"
 #include "app/project_io.h"
 #include "exports/export_fixture.h"
 #include "model/labels.h"

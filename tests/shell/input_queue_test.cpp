@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/project_file.h"
 #include "shell/shortcuts.h"
 #include "ui/icons.h"

@@ -1,7 +1,7 @@
 // The configuration dialogs, driven through real clicks on their buttons.
 #include <gtest/gtest.h>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/shortcuts.h"
 
 namespace tarrow {

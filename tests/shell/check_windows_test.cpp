@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "exports/export_fixture.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/time_text.h"
 #include "shell/shortcuts.h"
 #include "ui/icons.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 
 namespace tarrow {
 namespace {

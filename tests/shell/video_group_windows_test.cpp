@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/editor_fixtures.h"
-#include "editor/frame_fixtures.h"
+#include "shell/frame_fixtures.h"
 #include "editor/video_groups.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/uuid.h"
 #include "model/video.h"
 #include "ui/icons.h"

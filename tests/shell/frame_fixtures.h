@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "ui/widgets.h"
 
 namespace tarrow::testing {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/update_check.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/update_window.h"
 #include "support/wake_counter.h"
 #include "ui/visuals.h"

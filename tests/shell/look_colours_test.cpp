@@ -10,7 +10,7 @@
 
 #include "app/settings.h"
 #include "exports/export_fixture.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "shell/shortcuts.h"
 #include "ui/icons.h"
 #include "ui/visuals.h"

@@ -8,9 +8,9 @@
 
 #include "app/settings.h"
 #include "editor/editor_fixtures.h"
-#include "editor/frame_fixtures.h"
+#include "shell/frame_fixtures.h"
 #include "editor/slot_events.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/video.h"
 
 namespace tarrow {

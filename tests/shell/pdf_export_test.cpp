@@ -10,9 +10,9 @@
 #include <regex>
 #include <thread>
 
-#include "export_test_env.h"
-#include "gui/frame_harness.h"
-#include "pdf_tools.h"
+#include "exports/export_test_env.h"
+#include "shell/frame_harness.h"
+#include "exports/pdf_tools.h"
 #include "shell/shortcuts.h"
 
 namespace tarrow {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/matrix_view.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/labels.h"
 #include "model/project_file.h"
 #include "app/project_io.h"

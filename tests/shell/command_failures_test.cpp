@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exports/export_fixture.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "model/project_file.h"
 #include "model/result.h"
 #include "model/time_text.h"

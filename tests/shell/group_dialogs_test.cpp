@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_fixtures.h"
-#include "editor/frame_fixtures.h"
+#include "shell/frame_fixtures.h"
 #include "editor/group_dialogs_logic.h"
-#include "gui/frame_harness.h"
+#include "shell/frame_harness.h"
 #include "ui/icons.h"
 
 namespace tarrow {
