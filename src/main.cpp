@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/frame_waker.h"
 #include "app/startup.h"
@@ -22,19 +23,16 @@
 #include "platform/files.h"
 #include "platform/termination_signals.h"
 #include "shell/close_requests.h"
+#include "shell/display_scale.h"
 #include "shell/frame.h"
 #include "shell/input_queue.h"
 #include "shell/window_icon.h"
-#include "ui/fonts.h"
+#include "ui/scale.h"
 #include "ui/textures.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Varno | Tarrow - Audio to Video Layout Designer for Broadcast and Record";
-constexpr int kWindowWidth = 1600;
-constexpr int kWindowHeight = 900;
-constexpr int kMinWindowWidth = 1400;
-constexpr int kMinWindowHeight = 700;
 
 // The OpenGL contexts the window asks for, best first. From 3.2 on the
 // renderer draws meshes of more than 64K vertices (the matrix view of a
@@ -59,6 +57,9 @@ tarrow::InputQueue g_input;
 std::atomic<bool> g_worker_answered{false};
 // Set when SIGTERM, SIGHUP or SIGINT asked the program to end.
 std::atomic<bool> g_end_asked{false};
+// The window's content scale since it last changed (moved to another
+// display); the frame loop makes the program follow it.
+std::optional<float> g_new_content_scale;
 
 void on_glfw_error(int code, const char* description) {
     g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
@@ -117,6 +118,21 @@ void install_input_callbacks(GLFWwindow* window) {
     // the frames that show the Unsaved Changes dialog, or close, follow at
     // once, without waiting for more input.
     glfwSetWindowCloseCallback(window, [](GLFWwindow*) { wake_for_frames(); });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow*, float x, float) {
+        g_new_content_scale = x;
+        wake_for_frames();
+    });
+}
+
+// Sizes follow the display's scale; between frames, as fonts are built only then.
+void follow_new_content_scale(GLFWwindow* window, tarrow::App& app) {
+    if (!g_new_content_scale) return;
+    const float content_scale = *std::exchange(g_new_content_scale, std::nullopt);
+    if (!tarrow::follow_content_scale(app, content_scale)) return;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    const tarrow::WindowSizes sizes = tarrow::window_sizes(content_scale);
+    glfwSetWindowSizeLimits(window, sizes.min_width, sizes.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
 }
 
 // Textures for the images the program shows (logo, mascots): linear
@@ -145,10 +161,10 @@ int fail(const std::string& reason) {
     return 1;
 }
 
-// Fonts first: the App's start-up copies the toolkit's style and may show
-// messages, which need the fonts in place.
-std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
-    tarrow::load_fonts(*io.Fonts);
+// Fonts and style at the display's scale first: the App's start-up copies
+// the toolkit's style and may show messages, which need the fonts in place.
+std::unique_ptr<tarrow::App> create_app(float content_scale) {
+    tarrow::use_ui_scale(tarrow::usable_ui_scale(content_scale));
     return tarrow::app_new();
 }
 
@@ -167,6 +183,7 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
         // Ends as after the window closed, without asking anything.
         if (g_end_asked) return;
         if (g_worker_answered.exchange(false)) wake_for_frames();
+        follow_new_content_scale(window, app);
 
         tarrow::FrameContext ctx;
         ctx.now = std::chrono::steady_clock::now();
@@ -210,6 +227,10 @@ int run() {
     if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
 
     tarrow::set_app_identity();
+    // Opened at the primary display's scale (the desktop's, on X11).
+    float content_scale = 1.0f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &content_scale, nullptr);
+    tarrow::WindowSizes sizes = tarrow::window_sizes(content_scale);
     GLFWwindow* window = nullptr;
     const char* glsl_version = nullptr;
     for (const GlContext& context : kGlContexts) {
@@ -217,7 +238,7 @@ int run() {
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, context.major);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, context.minor);
         if (context.core_profile) glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        window = glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+        window = glfwCreateWindow(sizes.width, sizes.height, kWindowTitle, nullptr, nullptr);
         if (window) {
             glsl_version = context.glsl_version;
             break;
@@ -228,7 +249,9 @@ int run() {
         glfwTerminate();
         return fail(reason);
     }
-    glfwSetWindowSizeLimits(window, kMinWindowWidth, kMinWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwGetWindowContentScale(window, &content_scale, nullptr);
+    sizes = tarrow::window_sizes(content_scale);
+    glfwSetWindowSizeLimits(window, sizes.min_width, sizes.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
 
     tarrow::IconImage icon = tarrow::load_window_icon();
     const GLFWimage icon_image{icon.width, icon.height, icon.rgba.data()};
@@ -257,7 +280,7 @@ int run() {
             // Workers (the PDF converters, the update check and install)
             // wake the idle loop when they finish.
             tarrow::set_frame_waker(wake_worker_answered);
-            std::unique_ptr<tarrow::App> app = create_app(io);
+            std::unique_ptr<tarrow::App> app = create_app(content_scale);
             run_frames(window, *app);
             // The App ends the background work it owns (a running PDF
             // converter, with what it started) before the program does.
