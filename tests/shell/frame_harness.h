@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ public:
     std::function<void()> before_frame;
     std::function<void(const FrameContext&)> after_frame;
     void advance(std::chrono::milliseconds by) { now += by; }
+
+    // The window on a display with this content scale, between frames: the
+    // display is 1600 x 900 points in pixels of that scale, and the program
+    // follows the scale as the window makes it (follow_content_scale). The
+    // fonts are built into an atlas of the harness's own, the shared one
+    // staying at scale 1.
+    void set_content_scale(float scale);
 
     // An operating-system close request (title-bar button) for the next frame.
     void request_close() { window_asked_to_close_ = true; }
@@ -184,6 +192,7 @@ private:
     CloseRequests close_requests_;
     bool closed_ = false;
     std::vector<UploadedTexture> uploaded_textures_;
+    std::unique_ptr<ImFontAtlas> own_atlas_;  // once a scale is set
 };
 
 }  // namespace tarrow::testing
