@@ -191,11 +191,12 @@ def on_display(env, display):
                 ASAN_OPTIONS=":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"])))
 
 
-def start_display():
-    """Xvfb on a display number it picks itself (-displayfd)."""
+def start_display(screen="1920x1080x24", options=()):
+    """Xvfb on a display number it picks itself (-displayfd), with a screen
+    of that size and these further options."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", *options],
         pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
