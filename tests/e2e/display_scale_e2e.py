@@ -8,55 +8,40 @@ usage: display_scale_e2e.py <tarrow binary> <folder for the screenshots>
 """
 
 import os
-import subprocess
 
-from window_e2e import (SAVED_ITEM, STEP_SECONDS, Screenshot, expect_exit, fail, find_window, make_home, on_display,
-                        press, read_text, script_main, start_display, stop_display, stop_program, wait_for,
-                        wait_for_stable, xdotool)
+from e2e_support import (SAVED_ITEM, TOOLS_PATH, Display, Program, fail, make_home, on_display, run_tool,
+                         script_main, wait_for_stable)
 
 
-def window_size(env, window):
-    values = dict(line.split("=", 1) for line in xdotool(env, "getwindowgeometry", "--shell", window).split())
-    return int(values["WIDTH"]), int(values["HEIGHT"])
-
-
-def saved_item_rows(env, window, path):
+def saved_item_rows(program, path):
     """The rows that the status line's "Saved" covers (its colour, in the
     window's last eighth), as (first, last); None while it is not shown."""
-    shot = Screenshot(env, window, path)
+    shot = program.screenshot(path)
     rows = [y for _, y in shot.find(SAVED_ITEM, top=shot.height * 7 // 8)]
     return (min(rows), max(rows)) if rows else None
 
 
 def run_at(binary, env, display, dpi, root, shot_dir):
-    """Starts the program at that Xft.dpi; returns its window's size and the
-    height of the "Saved" text, then quits it."""
-    subprocess.run(["xrdb", "-nocpp", "-merge"], input="Xft.dpi: %d\n" % dpi, env=env, text=True, check=True,
-                   timeout=60)
-    out_path = os.path.join(root, "stdout-%d.txt" % dpi)
-    err_path = os.path.join(root, "stderr-%d.txt" % dpi)
-    program = None
-    try:
-        with open(out_path, "w") as out, open(err_path, "w") as err:
-            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-
-        def show_output():
-            return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
-
-        window = find_window(env)
-        path = os.path.join(shot_dir, "scale-%d.png" % dpi)
-        rows = wait_for_stable(lambda: saved_item_rows(env, window, path), STEP_SECONDS)
+    """Starts the program at that Xft.dpi and quits it; returns its window's
+    size and the height of the "Saved" text."""
+    resources = os.path.join(root, "resources-%d" % dpi)
+    with open(resources, "w") as f:
+        f.write("Xft.dpi: %d\n" % dpi)
+    run_tool(dict(on_display(env, display.name), PATH=TOOLS_PATH), ["xrdb", "-nocpp", "-merge", resources])
+    path = os.path.join(shot_dir, "scale-%d.png" % dpi)
+    with Program(binary, env, root, name="program-%d" % dpi, display=display, label="%d dpi" % dpi,
+                 shot=path) as program:
+        rows = wait_for_stable(lambda: saved_item_rows(program, path))
         if not rows:
-            fail("at %d dpi the status line does not show the project saved; screenshot %s%s"
-                 % (dpi, path, show_output()))
-        size = window_size(env, window)
-        press(env, window, "ctrl+q")
-        expect_exit(program, "Ctrl+Q", show_output)
-        height = rows[1] - rows[0] + 1
-        print("%d dpi: window %d x %d, \"Saved\" %d pixels tall" % (dpi, size[0], size[1], height), flush=True)
-        return size, height
-    finally:
-        stop_program(program)
+            program.fail("the status line does not show the project saved; screenshot " + path)
+        geometry = program.xdotool("getwindowgeometry", "--shell", program.window).split()
+        values = dict(line.split("=", 1) for line in geometry)
+        size = int(values["WIDTH"]), int(values["HEIGHT"])
+        program.press("ctrl+q")
+        program.expect_exit("Ctrl+Q")
+    height = rows[1] - rows[0] + 1
+    print("%d dpi: window %d x %d, \"Saved\" %d pixels tall" % (dpi, size[0], size[1], height), flush=True)
+    return size, height
 
 
 def about(value, wanted):
@@ -65,17 +50,12 @@ def about(value, wanted):
 
 def check(binary, root, shot_dir):
     _, env = make_home(root)
-    os.makedirs(shot_dir, exist_ok=True)
     # Room for the window at scale 2; the resources that xrdb sets are kept
-    # when xrdb disconnects (-noreset: the server does not start afresh once
-    # it has no client).
-    xvfb, display = start_display("3840x2160x24", ["-noreset"])
-    try:
-        env = on_display(env, display)
+    # once it disconnects (-noreset: the server does not start afresh when it
+    # has no client left).
+    with Display("3840x2160x24", ["-noreset"]) as display:
         size_1, text_1 = run_at(binary, env, display, 96, root, shot_dir)
         size_2, text_2 = run_at(binary, env, display, 192, root, shot_dir)
-    finally:
-        stop_display(xvfb)
     if size_1 != (1600, 900):
         fail("at 96 dpi the window is %d x %d, not 1600 x 900" % size_1)
     if not (about(size_2[0], 3200) and about(size_2[1], 1800)):
