@@ -166,9 +166,10 @@ def make_home(root):
 
 def program_env(root, path, config_home, **more):
     """The program's environment: a home and config folder of our own, no
-    display yet, the given PATH and software OpenGL."""
+    display yet, no session bus (so no desktop's look), the given PATH and
+    software OpenGL."""
     env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
         env.pop(name, None)
     env.update({
         "HOME": os.path.join(root, "home"),
