@@ -15,9 +15,7 @@ import collections
 import os
 import subprocess
 
-from window_e2e import (STEP_SECONDS, Screenshot, expect_exit, fail, find_window, make_home, on_display, press,
-                        read_text, script_main, start_display, stop_display, stop_program, wait_for,
-                        wait_for_stable, wait_until_drawn, xdotool)
+from e2e_support import Program, fail, make_home, read_text, run_tool, script_main, wait_for, wait_for_stable
 
 PORTAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "desktop_portal.py")
 # The window background of the toolkit's light and dark looks.
@@ -26,15 +24,30 @@ DARK_BACKGROUND = (15, 15, 15)
 WM_CLASS = 'WM_CLASS(STRING) = "tarrow", "VarnoTarrow"'
 
 
-def start_portal(mode, folder):
-    """A private session bus whose portal prefers `mode`; its address."""
-    ready = os.path.join(folder, "portal-ready")
-    portal = subprocess.Popen(["/usr/bin/python3", PORTAL, ready, mode], stdin=subprocess.DEVNULL)
-    wait_for(lambda: read_text(ready).endswith("\n") or portal.poll() is not None, STEP_SECONDS)
-    if not read_text(ready).endswith("\n"):
-        stop_program(portal)
-        fail("the stand-in portal did not start")
-    return portal, read_text(ready).strip()
+class Portal:
+    """A private session bus whose stand-in portal prefers `mode`, for the
+    length of a `with` block; `address` is the bus's."""
+
+    def __init__(self, mode, folder):
+        ready = os.path.join(folder, "portal-ready")
+        self.process = subprocess.Popen(["/usr/bin/python3", PORTAL, ready, mode], stdin=subprocess.DEVNULL)
+        wait_for(lambda: read_text(ready).endswith("\n") or self.process.poll() is not None)
+        if not read_text(ready).endswith("\n"):
+            self.stop()
+            fail("the stand-in portal did not start")
+        self.address = read_text(ready).strip()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
 
 
 def background(shot):
@@ -48,50 +61,29 @@ def check_run(binary, root, shot_dir, mode, expected_background):
     folder = os.path.join(root, mode)
     os.makedirs(folder)
     _, env = make_home(folder)
-    portal, address = start_portal(mode, folder)
-    env["DBUS_SESSION_BUS_ADDRESS"] = address
-    xvfb, display = start_display()
-    env = on_display(env, display)
-    out_path = os.path.join(folder, "stdout.txt")
-    err_path = os.path.join(folder, "stderr.txt")
-    program = None
-    try:
-        with open(out_path, "w") as out, open(err_path, "w") as err:
-            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-
-        def show_output():
-            return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
-
-        window = find_window(env)
-        xdotool(env, "windowfocus", "--sync", window)
-        os.makedirs(shot_dir, exist_ok=True)
+    with Portal(mode, folder) as portal:
+        env["DBUS_SESSION_BUS_ADDRESS"] = portal.address
         shot = os.path.join(shot_dir, "desktop-%s.png" % mode)
-        if wait_until_drawn(env, window, program, shot) < 8:
-            fail("the window was not drawn" + show_output())
-        seen = wait_for_stable(lambda: background(Screenshot(env, window, shot)), STEP_SECONDS)
-        if seen != expected_background:
-            fail("desktop prefers %s: the window's background is %r, not %r; screenshot %s%s"
-                 % (mode, seen, expected_background, shot, show_output()))
-        print("desktop prefers %s: background %r" % (mode, seen), flush=True)
+        with Program(binary, env, folder, label="desktop prefers " + mode, shot=shot) as program:
+            seen = wait_for_stable(lambda: background(program.screenshot(shot)))
+            if seen != expected_background:
+                program.fail("the window's background is %r, not %r; screenshot %s"
+                             % (seen, expected_background, shot))
+            print("desktop prefers %s: background %r" % (mode, seen), flush=True)
 
-        wm_class = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=env, capture_output=True, text=True,
-                                  timeout=60).stdout.strip()
-        if wm_class != WM_CLASS:
-            fail("the window's class names read %r, not %r" % (wm_class, WM_CLASS))
-        print(wm_class, flush=True)
+            wm_class = run_tool(program.tools_env, ["xprop", "-id", program.window, "WM_CLASS"]).stdout.strip()
+            if wm_class != WM_CLASS:
+                program.fail("the window's class names read %r, not %r" % (wm_class, WM_CLASS))
+            print(wm_class, flush=True)
 
-        press(env, window, "ctrl+q")
-        expect_exit(program, "Ctrl+Q", show_output)
-    finally:
-        stop_program(program)
-        stop_display(xvfb)
-        portal.terminate()
-        portal.wait()
+            program.press("ctrl+q")
+            program.expect_exit("Ctrl+Q")
 
 
 def check(binary, root, shot_dir):
     check_run(binary, root, shot_dir, "light", LIGHT_BACKGROUND)
     check_run(binary, root, shot_dir, "dark", DARK_BACKGROUND)
+    return 2
 
 
 if __name__ == "__main__":
