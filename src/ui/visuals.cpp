@@ -6,8 +6,6 @@ namespace tarrow {
 
 namespace {
 
-uint32_t of_look(LookColor color, bool dark) { return dark ? color.dark : color.light; }
-
 // Whether code around the text being drawn has set the text colour.
 bool text_color_set_around() {
     for (const ImGuiColorMod& pushed : GImGui->ColorStack)
@@ -42,7 +40,7 @@ ImVec4 normal_text_color() {
 ImVec4 strong_text_color() { return look_color(kStrongTextColor); }
 
 void set_widget_text_color(ImVec4 (&colors)[ImGuiCol_COUNT]) {
-    colors[ImGuiCol_Text] = rgb(of_look(kWidgetTextColor, look_is_dark(colors)));
+    colors[ImGuiCol_Text] = rgb(look_is_dark(colors) ? kWidgetTextColor.dark : kWidgetTextColor.light);
 }
 
 void make_window_backgrounds_opaque(ImVec4 (&colors)[ImGuiCol_COUNT]) {
