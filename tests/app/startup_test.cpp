@@ -92,6 +92,7 @@ TEST_F(Startup, TakesTheSettingsInEitherForm) {
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
     make_window_backgrounds_opaque(dark.Colors);
+    set_widget_text_color(dark.Colors);
     EXPECT_EQ(std::memcmp(ImGui::GetStyle().Colors, dark.Colors, sizeof dark.Colors), 0);
 }
 
@@ -101,9 +102,11 @@ TEST_F(Startup, SystemThemeFollowsTheDesktopsLook) {
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
     make_window_backgrounds_opaque(dark.Colors);
+    set_widget_text_color(dark.Colors);
     ImGuiStyle light;
     ImGui::StyleColorsLight(&light);
     make_window_backgrounds_opaque(light.Colors);
+    set_widget_text_color(light.Colors);
 
     const struct {
         DesktopLook desktop;
