@@ -4,7 +4,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
 #include "app/app.h"
@@ -15,6 +14,8 @@ namespace tarrow {
 namespace {
 
 const char* const kTitle = "Unexpected Error";
+// What is reported when not even the message can be made (no memory left).
+constexpr std::string_view kNoMemoryLine = "The command stopped with an unexpected error.";
 
 std::string exception_text(const std::exception_ptr& failure) {
     try {
@@ -101,10 +102,10 @@ void close_toolkit_scopes(const FrameStacks& start) noexcept {
 
 void report_failed_command(const std::exception_ptr& failure) noexcept {
     try {
-        report_error(kTitle, failed_command_text(failure));
+        report_error(shown_error(kTitle, failed_command_text(failure)));
     } catch (...) {
         // Not even the message could be made (no memory left): one fixed line.
-        std::cerr << "The command stopped with an unexpected error." << std::endl;
+        report_error(kNoMemoryLine);
     }
 }
 
@@ -137,9 +138,9 @@ void recover_failed_frame_part(App& app, const FrameStacks& start, const std::ex
         // Reported once in a run: a part that fails in every frame, or two
         // that fail in turn, would otherwise open a box in every frame.
         const auto [reported, first_time] = app.reported_frame_failures.insert(failed_command_text(failure));
-        if (first_time) report_error(kTitle, *reported);
+        if (first_time) report_error(shown_error(kTitle, *reported));
     } catch (...) {
-        std::cerr << "The command stopped with an unexpected error." << std::endl;
+        report_error(kNoMemoryLine);
     }
 }
 
