@@ -126,6 +126,7 @@ void apply_theme(const App& app) {
             break;
     }
     make_window_backgrounds_opaque(look.Colors);
+    set_widget_text_color(look.Colors);
     std::memcpy(style.Colors, look.Colors, sizeof style.Colors);
 }
 

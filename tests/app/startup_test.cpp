@@ -91,6 +91,7 @@ TEST_F(Startup, TakesTheSettingsInEitherForm) {
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
     make_window_backgrounds_opaque(dark.Colors);
+    set_widget_text_color(dark.Colors);
     EXPECT_EQ(std::memcmp(ImGui::GetStyle().Colors, dark.Colors, sizeof dark.Colors), 0);
 }
 
