@@ -20,14 +20,4 @@ std::string JobFailure::text() const {
     return "The " + job + " stopped with an unexpected error: " + *exception;
 }
 
-std::string current_exception_text() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace tarrow

@@ -13,7 +13,6 @@
 // thread, and the window would hang on it. The answer wakes the window
 // (wake_frame), and the frame takes it without waiting (take_answer).
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -23,6 +22,7 @@
 #include <utility>
 
 #include "app/channel.h"
+#include "app/error_report.h"
 #include "app/frame_waker.h"
 
 namespace tarrow {
@@ -64,10 +64,6 @@ struct Job {
     // over.
     std::jthread worker;
 };
-
-// The text of the exception being handled ("unknown error" for one that is
-// no std::exception).
-std::string current_exception_text();
 
 namespace job_detail {
 

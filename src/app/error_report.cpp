@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 
+#include <exception>
 #include <iostream>
 
 #include "platform/dialogs.h"
@@ -10,6 +11,16 @@ ErrorReport shown_error(std::string title, std::string text) {
     ErrorReport report{text, std::nullopt};
     report.box = ErrorBox{std::move(title), std::move(text)};
     return report;
+}
+
+std::string current_exception_text() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
 }
 
 void report_error(std::string_view line) noexcept { report_error(line, {}); }

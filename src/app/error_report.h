@@ -36,4 +36,8 @@ void report_error(const ErrorReport& report) noexcept;
 void report_error(std::string_view line) noexcept;
 void report_error(std::string_view lead, std::string_view detail) noexcept;
 
+// The text of the exception being handled, for a report of it: its what(),
+// or "unknown error" for one that is no std::exception.
+std::string current_exception_text();
+
 }  // namespace tarrow

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/error_report.h"
@@ -20,10 +21,8 @@ constexpr std::string_view kNoMemoryLine = "The command stopped with an unexpect
 std::string exception_text(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "unknown error";
+        return current_exception_text();
     }
 }
 
