@@ -15,12 +15,9 @@ usage: held_clicks_e2e.py <tarrow binary> <folder for the screenshots>
 import contextlib
 import os
 import signal
-import subprocess
 
+from e2e_support import Program, fail, make_home, read_json, script_main, wait_for, wait_for_stable, write_json
 from input_order_e2e import process_state
-from window_e2e import (STEP_SECONDS, Screenshot, expect_exit, fail, find_window, make_home, on_display, press,
-                        read_json, read_text, script_main, start_display, stop_display, stop_program, wait_for,
-                        wait_for_stable, wait_until_drawn, write_json, xdotool)
 
 TEXT = "alpha beta gamma"
 # A point of the window inside Camera 1's Location field, above its text.
@@ -32,8 +29,7 @@ def paused(program):
     """The program stopped (SIGSTOP) for the block, then going on again."""
     os.kill(program.pid, signal.SIGSTOP)
     try:
-        wait_for(lambda: process_state(program.pid) == ["T"], STEP_SECONDS)
-        if process_state(program.pid) != ["T"]:
+        if not wait_for(lambda: process_state(program.pid) == ["T"]):
             fail("the program did not stop")
         yield
     finally:
@@ -51,19 +47,18 @@ def words(shot):
         left -= 1
     while right < shot.width - 1 and shot.pixel(right + 1, y) == fill:
         right += 1
-    rows = range(y, y + 18)
 
-    def is_text(x):
-        return any(sum(abs(a - b) for a, b in zip(shot.pixel(x, y), fill)) > 120 for y in rows)
+    def is_text(column):
+        return any(sum(abs(a - b) for a, b in zip(shot.pixel(column, row), fill)) > 120 for row in range(y, y + 18))
 
     found = []
-    for x in range(left + 1, right):
-        if not is_text(x):
+    for column in range(left + 1, right):
+        if not is_text(column):
             continue
-        if found and x - found[-1][1] <= 3:
-            found[-1][1] = x
+        if found and column - found[-1][1] <= 3:
+            found[-1][1] = column
         else:
-            found.append([x, x])
+            found.append([column, column])
     return [(a, b, y + 8) for a, b in found]
 
 
@@ -72,61 +67,37 @@ def saved_location(project):
     return channels[0].get("location")
 
 
-def check_held_clicks(binary, env, project, root, shot_dir):
-    xvfb, display = start_display()
-    env = on_display(env, display)
-    out_path = os.path.join(root, "stdout.txt")
-    err_path = os.path.join(root, "stderr.txt")
-    program = None
-    try:
-        with open(out_path, "w") as out, open(err_path, "w") as err:
-            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-
-        def show_output():
-            return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
-
-        window = find_window(env)
-        xdotool(env, "windowfocus", "--sync", window)
-        os.makedirs(shot_dir, exist_ok=True)
-        shot_path = os.path.join(shot_dir, "held_clicks.png")
-        if wait_until_drawn(env, window, program, shot_path) < 8:
-            fail("the window was not drawn" + show_output())
-
-        def second_word():
-            found = words(Screenshot(env, window, shot_path))
-            return found[1] if len(found) == 3 else None
-
-        for clicks, expected in ((["click", "1", "sleep", "1", "click", "1"], "alpha beXta gamma"),
-                                 (["click", "--repeat", "2", "--delay", "80", "1"], "alpha X gamma")):
-            word = wait_for_stable(second_word, STEP_SECONDS)
-            if not word:
-                fail("no Location field with three words; screenshot %s%s" % (shot_path, show_output()))
-            before = saved_location(project)
-            with paused(program):
-                xdotool(env, "mousemove", "--window", window, str((word[0] + word[1]) // 2), str(word[2]), *clicks)
-                for key in ("X", "Return", "ctrl+s"):
-                    press(env, window, key)
-            wait_for(lambda: saved_location(project) != before or program.poll() is not None, STEP_SECONDS)
-            if saved_location(project) != expected:
-                fail("after %s in the held program the saved Location reads %r, not %r%s"
-                     % (" ".join(clicks), saved_location(project), expected, show_output()))
-            print("%s: %r" % (" ".join(clicks), expected), flush=True)
-
-        press(env, window, "ctrl+q")
-        expect_exit(program, "Ctrl+Q", show_output)
-    finally:
-        if program is not None and program.poll() is None:
-            os.kill(program.pid, signal.SIGCONT)
-        stop_program(program)
-        stop_display(xvfb)
-
-
 def check(binary, root, shot_dir):
     project, env = make_home(root)
     saved = read_json(project)
     saved["sdi_channels"][0]["location"] = TEXT
     write_json(project, saved)
-    check_held_clicks(binary, env, project, root, shot_dir)
+    shot_path = os.path.join(shot_dir, "held_clicks.png")
+    with Program(binary, env, root, shot=shot_path) as program:
+
+        def second_word():
+            found = words(program.screenshot(shot_path))
+            return found[1] if len(found) == 3 else None
+
+        for clicks, expected in ((["click", "1", "sleep", "1", "click", "1"], "alpha beXta gamma"),
+                                 (["click", "--repeat", "2", "--delay", "80", "1"], "alpha X gamma")):
+            word = wait_for_stable(second_word)
+            if not word:
+                program.fail("no Location field with three words; screenshot %s" % shot_path)
+            before = saved_location(project)
+            with paused(program):
+                program.xdotool("mousemove", "--window", program.window, str((word[0] + word[1]) // 2), str(word[2]),
+                                *clicks)
+                for key in ("X", "Return", "ctrl+s"):
+                    program.press(key)
+            program.wait_for(lambda: saved_location(project) != before)
+            if saved_location(project) != expected:
+                program.fail("after %s in the held program the saved Location reads %r, not %r"
+                             % (" ".join(clicks), saved_location(project), expected))
+            print("%s: %r" % (" ".join(clicks), expected), flush=True)
+
+        program.press("ctrl+q")
+        program.expect_exit("Ctrl+Q")
 
 
 if __name__ == "__main__":
