@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/error_report.h"
 #include "app/frame_waker.h"
 #include "app/startup.h"
 #include "platform/app_identity.h"
@@ -154,7 +154,7 @@ std::optional<ImTextureID> upload_gl_texture(const tarrow::RgbaImage& image) {
 }
 
 int fail(const std::string& reason) {
-    std::cerr << "Error: " << reason << std::endl;
+    tarrow::report_error("Error: ", reason);
     return 1;
 }
 
