@@ -108,6 +108,7 @@ int FrameHarness::run_due_frames(int max_frames) {
 
 void FrameHarness::push(const InputEvent& event) {
     if (const auto* moved = std::get_if<PointerMoved>(&event)) polled_pointer_ = ImVec2(moved->x, moved->y);
+    if (std::holds_alternative<PointerLeft>(event)) polled_pointer_ = ImVec2(-FLT_MAX, -FLT_MAX);
     if (const auto* button = std::get_if<MouseButton>(&event);
         button && button->button >= 0 && button->button < InputQueue::kButtons)
         polled_buttons_[button->button] = button->down;
