@@ -134,7 +134,7 @@ TEST_F(ProjectIo, ExportedReportAndForeignFilesAreRefused) {
                                 "To load a configuration, please select a .trwc file or a configuration .json file.";
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, refusal + "\n");
-    EXPECT_EQ(user.fakes().calls().back(),
+    EXPECT_EQ(user.fakes().last_call(),
               (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
 
     for (const auto& path : {empty, other}) {
@@ -233,6 +233,7 @@ TEST_F(ProjectIo, SaveWithoutNameUsesAudioConfiguration) {
     EXPECT_EQ(app.config_header.name, "");
     EXPECT_EQ(app.current_file, target);
     EXPECT_FALSE(app.modified);
+    ASSERT_FALSE(app.recent_files.empty());
     EXPECT_EQ(app.recent_files.front(), target);
 }
 
@@ -282,7 +283,7 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
     EXPECT_EQ(err, "Failed to save configuration: File too large\n");
     EXPECT_EQ(read_text(path), kCurrentFile);
     EXPECT_TRUE(app.modified);
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error",
                                                  "--text=Failed to save configuration: File too large", "--no-markup"}));
 
     // A folder in the way of the chosen target.
@@ -297,7 +298,7 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
     const auto [out2, err2] = captured([&] { save_configuration_as(app, read_only); });
     EXPECT_EQ(out2, "");
     EXPECT_EQ(err2, "Failed to save configuration: Permission denied\n");
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error",
                                                  "--text=Failed to save configuration: Permission denied", "--no-markup"}));
     EXPECT_EQ(read_text(read_only), "kept");
     EXPECT_EQ(app.current_file, path);
@@ -379,7 +380,7 @@ TEST_F(ProjectFileBound, AFileThatWouldSaveBeyondTheBoundDoesNotOpen) {
                                     ", the largest project file that can be opened.";
         EXPECT_EQ(out, "");
         EXPECT_EQ(err, refusal + "\n");
-        EXPECT_EQ(user.fakes().calls().back(),
+        EXPECT_EQ(user.fakes().last_call(),
                   (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
         EXPECT_EQ(app.config_header.name, "New Configuration");
         EXPECT_EQ(app.current_file, std::nullopt);
@@ -404,7 +405,7 @@ TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
     std::tie(out, err) = captured([&] { save_configuration(app); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "Failed to save configuration: " + too_large + "\n");
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error",
                                                  "--text=Failed to save configuration: " + too_large, "--no-markup"}));
     EXPECT_TRUE(app.modified);
     const size_t boxes = user.fakes().calls().size();
@@ -430,6 +431,7 @@ TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
 TEST_F(ProjectFileBound, ASaveBeyondTheReleasedBoundNames256MiB) {
     const fs::path path = file("studio.trwc", kCurrentFile);
     load(path);
+    ASSERT_FALSE(app.madi_channels.empty());
     app.madi_channels.front().description.assign(kReleaseMaxProjectFileBytes, 'd');
     app.modified = true;
     const auto [out, err] = captured([&] { save_configuration_as(app, path, kReleaseMaxProjectFileBytes); });
@@ -437,7 +439,7 @@ TEST_F(ProjectFileBound, ASaveBeyondTheReleasedBoundNames256MiB) {
         "Failed to save configuration: The file would be larger than 256 MiB, the largest project file that can be opened";
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, refusal + "\n");
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error", "--text=" + refusal, "--no-markup"}));
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error", "--text=" + refusal, "--no-markup"}));
     EXPECT_TRUE(app.modified);
     EXPECT_EQ(read_text(path), kCurrentFile);
 }
