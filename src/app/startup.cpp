@@ -24,8 +24,9 @@ AppSettings read_settings_or_defaults() {
 
 }  // namespace
 
-std::unique_ptr<App> app_new() {
+std::unique_ptr<App> app_new(uint64_t max_project_file_bytes) {
     auto app = std::make_unique<App>();
+    app->max_project_file_bytes = max_project_file_bytes;
     app->config_header = new_configuration();
 
     AppSettings settings = read_settings_or_defaults();

@@ -1,6 +1,7 @@
 #pragma once
 // Building the application object at start-up.
 
+#include <cstdint>
 #include <memory>
 
 #include "app/app.h"
@@ -9,7 +10,9 @@ namespace tarrow {
 
 // Reads the settings (defaults on any failure), copies the current ImGui
 // style as the System look, reopens the last file when the settings name one
-// and applies the theme. Needs a current ImGui context.
-std::unique_ptr<App> app_new();
+// and applies the theme. Needs a current ImGui context. The App holds project
+// files to `max_project_file_bytes` (App::max_project_file_bytes), the
+// reopened one included.
+std::unique_ptr<App> app_new(uint64_t max_project_file_bytes = kMaxProjectFileBytes);
 
 }  // namespace tarrow
