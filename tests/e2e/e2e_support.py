@@ -151,10 +151,10 @@ def script_main(check, *arguments):
 
 def program_env(root, path, config_home, **more):
     """The program's environment: a home and config folder of our own, no
-    display yet (Program adds its display), the given PATH and software
-    OpenGL."""
+    display yet (Program adds its display), no session bus (so no desktop's
+    look: the dark one), the given PATH and software OpenGL."""
     env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
         env.pop(name, None)
     env.update({
         "HOME": os.path.join(root, "home"),
