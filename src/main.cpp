@@ -11,11 +11,11 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/error_report.h"
 #include "app/frame_waker.h"
 #include "app/startup.h"
 #include "platform/app_identity.h"
@@ -141,7 +141,7 @@ std::optional<ImTextureID> upload_gl_texture(const tarrow::RgbaImage& image) {
 }
 
 int fail(const std::string& reason) {
-    std::cerr << "Error: " << reason << std::endl;
+    tarrow::report_error("Error: ", reason);
     return 1;
 }
 
@@ -209,11 +209,12 @@ int run() {
     glfwSetErrorCallback(on_glfw_error);
     if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
 
-    tarrow::set_app_identity();
     GLFWwindow* window = nullptr;
     const char* glsl_version = nullptr;
     for (const GlContext& context : kGlContexts) {
+        // The defaults reset the program's class names too: they follow.
         glfwDefaultWindowHints();
+        tarrow::set_app_identity();
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, context.major);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, context.minor);
         if (context.core_profile) glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);

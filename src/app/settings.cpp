@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <system_error>
 
+#include "app/error_report.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"
 #include "platform/utf8.h"
@@ -67,20 +67,20 @@ void write_settings_file(const App& app) {
     const SettingsToWrite to_write = settings_to_write(app);
     const auto text = write_app_settings(to_write.settings);
     if (!text) {
-        std::cerr << "Failed to save app settings: " << text.error() << std::endl;
+        report_error("Failed to save app settings: ", text.error());
         return;
     }
 
     const Status written = write_file_atomic(path.value(), text.value());
     if (!written) {
-        std::cerr << "Failed to save app settings: " << written.error() << std::endl;
+        report_error("Failed to save app settings: ", written.error());
         return;
     }
     if (to_write.left_out == 1)
-        std::cerr << "App settings saved without 1 file path that is not valid UTF-8" << std::endl;
+        report_error("App settings saved without 1 file path that is not valid UTF-8");
     else if (to_write.left_out > 1)
-        std::cerr << "App settings saved without " << to_write.left_out << " file paths that are not valid UTF-8"
-                  << std::endl;
+        report_error("App settings saved without " + std::to_string(to_write.left_out) +
+                      " file paths that are not valid UTF-8");
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ void save_settings(const App& app) {
         write_settings_file(app);
     } catch (const std::exception& e) {
         // Out of memory: the settings file stays as it was.
-        std::cerr << "Failed to save app settings: " << e.what() << std::endl;
+        report_error("Failed to save app settings: ", e.what());
     }
 }
 
@@ -109,6 +109,20 @@ void add_recent_file(App& app, const fs::path& added) {
     save_settings(app);
 }
 
+namespace {
+
+// The Light theme's colours, also the System theme's on a desktop that
+// prefers a light look.
+void set_light_colors(ImGuiStyle& look) { ImGui::StyleColorsLight(&look); }
+
+}  // namespace
+
+ImGuiStyle system_look(const ImGuiStyle& startup_look, DesktopLook desktop) {
+    ImGuiStyle look = startup_look;
+    if (desktop == DesktopLook::Light) set_light_colors(look);
+    return look;
+}
+
 void apply_theme(const App& app) {
     ImGuiStyle& style = ImGui::GetStyle();
     // The theme replaces the colours as a whole; sizes, spacing and rounding
@@ -119,13 +133,14 @@ void apply_theme(const App& app) {
             look = app.system_visuals;
             break;
         case ThemeMode::Light:
-            ImGui::StyleColorsLight(&look);
+            set_light_colors(look);
             break;
         case ThemeMode::Dark:
             ImGui::StyleColorsDark(&look);
             break;
     }
     make_window_backgrounds_opaque(look.Colors);
+    set_widget_text_color(look.Colors);
     std::memcpy(style.Colors, look.Colors, sizeof style.Colors);
 }
 

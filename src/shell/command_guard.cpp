@@ -4,8 +4,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/error_report.h"
@@ -15,14 +15,14 @@ namespace tarrow {
 namespace {
 
 const char* const kTitle = "Unexpected Error";
+// What is reported when not even the message can be made (no memory left).
+constexpr std::string_view kNoMemoryLine = "The command stopped with an unexpected error.";
 
 std::string exception_text(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "unknown error";
+        return current_exception_text();
     }
 }
 
@@ -101,10 +101,10 @@ void close_toolkit_scopes(const FrameStacks& start) noexcept {
 
 void report_failed_command(const std::exception_ptr& failure) noexcept {
     try {
-        report_error(kTitle, failed_command_text(failure));
+        report_error(shown_error(kTitle, failed_command_text(failure)));
     } catch (...) {
         // Not even the message could be made (no memory left): one fixed line.
-        std::cerr << "The command stopped with an unexpected error." << std::endl;
+        report_error(kNoMemoryLine);
     }
 }
 
@@ -137,9 +137,9 @@ void recover_failed_frame_part(App& app, const FrameStacks& start, const std::ex
         // Reported once in a run: a part that fails in every frame, or two
         // that fail in turn, would otherwise open a box in every frame.
         const auto [reported, first_time] = app.reported_frame_failures.insert(failed_command_text(failure));
-        if (first_time) report_error(kTitle, *reported);
+        if (first_time) report_error(shown_error(kTitle, *reported));
     } catch (...) {
-        std::cerr << "The command stopped with an unexpected error." << std::endl;
+        report_error(kNoMemoryLine);
     }
 }
 

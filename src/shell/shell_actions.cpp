@@ -1,9 +1,8 @@
 #include "shell/shell_actions.h"
 
 #include <algorithm>
-#include <iostream>
-#include <system_error>
 
+#include "app/error_report.h"
 #include "app/project_io.h"
 #include "app/settings.h"
 #include "app/update_check.h"
@@ -15,6 +14,7 @@
 #include "exports/json_report.h"
 #include "exports/pdf_export.h"
 #include "model/legacy.h"
+#include "platform/files.h"
 #include "shell/command_guard.h"
 
 namespace tarrow {
@@ -152,10 +152,8 @@ void expire_status_message(App& app, MonotonicInstant now) {
 
 void open_recent_file(App& app, const std::filesystem::path& entry) {
     const std::filesystem::path path = entry;  // entry may live in recent_files
-    std::error_code ec;
-    (void)std::filesystem::status(path, ec);
-    if (ec) {
-        std::cerr << "File no longer exists: " << path.string() << '\n';
+    if (!path_reachable(path)) {
+        report_error("File no longer exists: ", path.native());
         std::erase(app.recent_files, path);
         save_settings(app);
         return;

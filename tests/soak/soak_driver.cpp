@@ -150,7 +150,7 @@ public:
         h_.before_frame = nullptr;
         h_.after_frame = nullptr;
         // A conversion still running must not outlive the fake programs.
-        for (int k = 0; k < 3000 && h_.app.pdf_export && !h_.app.pdf_export->outcome.try_recv(); ++k)
+        for (int k = 0; k < 3000 && h_.app.pdf_export && !h_.app.pdf_export->answer.try_recv(); ++k)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         set_wall_clock({});
     }
