@@ -1,3 +1,14 @@
+// Written against Dear ImGui 1.86. Closing what a failed part of the frame
+// left open reads and restores about 17 private fields of the toolkit's
+// context (imgui_internal.h), none of them its public interface: the stacks
+// of windows, fonts, colours, style variables, ids, disabled blocks, item
+// flags, groups and focus scopes, the tree depth, the wrap and item widths,
+// the current table and tab bar, the drag-and-drop state, the style's alpha
+// and the next window's and item's data. On an upgrade, revisit the names and
+// meaning of those fields (ImGuiContext, ImGuiWindow::DC, ImGuiStackSizes),
+// what ErrorCheckEndWindowRecover recovers by itself, and whether the toolkit
+// now offers a recovery of its own that replaces this; the tests of failed
+// commands (tests/shell/command_failures_test.cpp) show what must still hold.
 #include "shell/command_guard.h"
 
 #include <imgui.h>

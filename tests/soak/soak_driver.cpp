@@ -387,7 +387,7 @@ private:
                 if (const auto at = point_at(step.target)) {
                     h_.click_at(*at);
                     h_.press(key::A, testing::kCtrl);
-                    h_.press(testing::keys::Backspace);
+                    h_.press(key::Backspace);
                     h_.type_text(step.text);
                     h_.frame();
                     if (step.key) h_.press(step.key);
@@ -598,8 +598,7 @@ private:
         step.action = Action::Type;
         step.target = target_of(drawn, fields[below(static_cast<uint32_t>(fields.size()))]);
         step.text = random_text(drawn);
-        static constexpr int kEndKeys[] = {testing::keys::Enter, testing::keys::Enter, testing::keys::Enter,
-                                           testing::keys::Enter, testing::keys::Tab,   key::Escape, 0};
+        static constexpr int kEndKeys[] = {key::Enter, key::Enter, key::Enter, key::Enter, key::Tab, key::Escape, 0};
         step.key = kEndKeys[below(std::size(kEndKeys))];
     }
 
@@ -660,7 +659,7 @@ private:
         } else if (roll < 90) {
             step.key = key::Escape;
         } else {
-            static constexpr int kOther[] = {testing::keys::Enter, testing::keys::Tab, testing::keys::Delete};
+            static constexpr int kOther[] = {key::Enter, key::Tab, key::Delete};
             step.key = kOther[below(std::size(kOther))];
         }
     }

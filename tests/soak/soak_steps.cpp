@@ -135,8 +135,8 @@ std::string key_name(int key, bool ctrl, bool shift) {
     std::string out = ctrl ? (shift ? "Ctrl+Shift+" : "Ctrl+") : (shift ? "Shift+" : "");
     switch (key) {
         case key::Escape: return out + "Escape";
-        case testing::keys::Enter: return out + "Enter";
-        case testing::keys::Tab: return out + "Tab";
+        case key::Enter: return out + "Enter";
+        case key::Tab: return out + "Tab";
         default: break;
     }
     if (key >= 'A' && key <= 'Z') return out + static_cast<char>(key);
