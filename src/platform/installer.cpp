@@ -17,21 +17,12 @@ namespace tarrow {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// What failed, then the system's text for why.
-Error failure_text(std::string_view doing, int code) {
-    return Error{std::string(doing) + ": " + system_error_text(code).message};
-}
-
-}  // namespace
-
 Result<fs::path> write_installer(std::string_view file_name, std::string_view bytes) {
     if (file_name.empty() || file_name.find('/') != std::string_view::npos || file_name == "." || file_name == "..")
         return Error{"Invalid installer name."};
     std::string pattern = (temp_directory() / "tarrow-update-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        return failure_text("Could not make a folder for the installer", errno);
+        return Error{"Could not make a folder for the installer: " + system_error_text(errno).message};
     const fs::path folder(pattern);
     const fs::path file = folder / fs::path(std::string(file_name));
 
