@@ -24,6 +24,7 @@
 #include "shell/close_requests.h"
 #include "shell/frame.h"
 #include "shell/input_queue.h"
+#include "shell/keyboard_navigation.h"
 #include "shell/window_icon.h"
 #include "ui/fonts.h"
 #include "ui/textures.h"
@@ -181,6 +182,7 @@ void run_frames(GLFWwindow* window, tarrow::App& app) {
         // After the backend's update, which polls the pointer and buttons:
         // the queue's state overrules it.
         if (g_input.apply(ImGui::GetIO())) wake_for_frames();  // the rest goes in the next frames
+        tarrow::hand_keys_to_navigation(app, ImGui::GetIO());
         ImGui::NewFrame();
         tarrow::app_update(app, ctx);
         ImGui::Render();
@@ -244,6 +246,7 @@ int run() {
     // The toolkit writes no layout or log file: the window's state is not kept.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    tarrow::enable_keyboard_navigation(io);
 
     int status = 0;
     // The backend installs no callbacks of its own: the program's queue them.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/legacy.h"
+#include "shell/keyboard_navigation.h"
 #include "shell/shortcuts.h"
 #include "ui/fonts.h"
 #include "ui/textures.h"
@@ -57,18 +58,7 @@ FrameHarness::FrameHarness() {
     // As the window's renderer (OpenGL 3.2): meshes may pass 64K vertices.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     io.DeltaTime = delta_time;
-    // The window layer's key map (GLFW codes), as far as text fields use it.
-    io.KeyMap[ImGuiKey_Tab] = keys::Tab;
-    io.KeyMap[ImGuiKey_LeftArrow] = keys::Left;
-    io.KeyMap[ImGuiKey_RightArrow] = keys::Right;
-    io.KeyMap[ImGuiKey_Home] = keys::Home;
-    io.KeyMap[ImGuiKey_End] = keys::End;
-    io.KeyMap[ImGuiKey_Delete] = keys::Delete;
-    io.KeyMap[ImGuiKey_Backspace] = keys::Backspace;
-    io.KeyMap[ImGuiKey_Enter] = keys::Enter;
-    io.KeyMap[ImGuiKey_Escape] = key::Escape;
-    io.KeyMap[ImGuiKey_A] = key::A;
-    io.KeyMap[ImGuiKey_C] = key::C;
+    enable_keyboard_navigation(io);
     app.config_header = new_configuration();
     app.system_visuals = ImGui::GetStyle();
     app.startup_update_check_pending = false;  // no network check in frames under test
@@ -127,6 +117,7 @@ void FrameHarness::start_frame() {
         std::abort();
     }
     input_.apply(io);
+    hand_keys_to_navigation(app, io);
     ImGui::NewFrame();
 }
 
@@ -219,6 +210,10 @@ const DrawnItem* FrameHarness::find_if(const std::function<bool(const DrawnItem&
 
 const DrawnItem* FrameHarness::find(std::string_view text, std::string_view window) const {
     return find_if([&](const DrawnItem& item) { return item.text == text && in_window(item, window); });
+}
+
+const DrawnItem* FrameHarness::focused() const {
+    return find_if([](const DrawnItem& item) { return item.focused; });
 }
 
 const DrawnItem* FrameHarness::find_field(std::string_view name, std::string_view window) const {
