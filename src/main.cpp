@@ -211,11 +211,12 @@ int run() {
     glfwSetErrorCallback(on_glfw_error);
     if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
 
-    tarrow::set_app_identity();
     GLFWwindow* window = nullptr;
     const char* glsl_version = nullptr;
     for (const GlContext& context : kGlContexts) {
+        // The defaults reset the program's class names too: they follow.
         glfwDefaultWindowHints();
+        tarrow::set_app_identity();
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, context.major);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, context.minor);
         if (context.core_profile) glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);

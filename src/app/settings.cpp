@@ -109,6 +109,20 @@ void add_recent_file(App& app, const fs::path& added) {
     save_settings(app);
 }
 
+namespace {
+
+// The Light theme's colours, also the System theme's on a desktop that
+// prefers a light look.
+void set_light_colors(ImGuiStyle& look) { ImGui::StyleColorsLight(&look); }
+
+}  // namespace
+
+ImGuiStyle system_look(const ImGuiStyle& startup_look, DesktopLook desktop) {
+    ImGuiStyle look = startup_look;
+    if (desktop == DesktopLook::Light) set_light_colors(look);
+    return look;
+}
+
 void apply_theme(const App& app) {
     ImGuiStyle& style = ImGui::GetStyle();
     // The theme replaces the colours as a whole; sizes, spacing and rounding
@@ -119,13 +133,14 @@ void apply_theme(const App& app) {
             look = app.system_visuals;
             break;
         case ThemeMode::Light:
-            ImGui::StyleColorsLight(&look);
+            set_light_colors(look);
             break;
         case ThemeMode::Dark:
             ImGui::StyleColorsDark(&look);
             break;
     }
     make_window_backgrounds_opaque(look.Colors);
+    set_widget_text_color(look.Colors);
     std::memcpy(style.Colors, look.Colors, sizeof style.Colors);
 }
 

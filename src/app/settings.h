@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "model/result.h"
+#include "platform/desktop_look.h"
 
 namespace tarrow {
 
@@ -44,6 +45,10 @@ void save_settings(const App& app);
 // the current file and writes the settings. When it throws (out of memory),
 // the App is as it was.
 void add_recent_file(App& app, const std::filesystem::path& path);
+
+// The look kept for the System theme: the toolkit's look at start-up, in the
+// Light theme's colours when the desktop prefers a light look.
+ImGuiStyle system_look(const ImGuiStyle& startup_look, DesktopLook desktop);
 
 // Installs the look of app.theme_mode into the current ImGui context.
 void apply_theme(const App& app);

@@ -24,12 +24,14 @@ AppSettings read_settings_or_defaults() {
 
 }  // namespace
 
-std::unique_ptr<App> app_new() {
+std::unique_ptr<App> app_new() { return app_new(read_desktop_look()); }
+
+std::unique_ptr<App> app_new(DesktopLook desktop) {
     auto app = std::make_unique<App>();
     app->config_header = new_configuration();
 
     AppSettings settings = read_settings_or_defaults();
-    app->system_visuals = ImGui::GetStyle();
+    app->system_visuals = system_look(ImGui::GetStyle(), desktop);
     app->recent_files = std::move(settings.recent_files);
     if (app->recent_files.size() > kMaxRecentFiles) app->recent_files.resize(kMaxRecentFiles);
     app->default_author = std::move(settings.default_author);

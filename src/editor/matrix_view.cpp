@@ -151,7 +151,7 @@ void paint_channel_headers(ImDrawList* draw_list, const App& app, const MatrixLa
     // beyond either edge are drawn too.
     const float left = r.scroll.x - view_width;
     const float right = r.scroll.x + 2.0f * view_width;
-    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+    const ImU32 color = ImGui::GetColorU32(strong_text_color());
     draw_list->PushClipRect(ImVec2(r.label_edge, r.y0), ImVec2(r.body_right, r.header_bottom), true);
     auto span = std::lower_bound(layout.spans.begin(), layout.spans.end(), left,
                                  [](const MatrixChannelSpan& s, float value) { return s.end < value; });
@@ -165,7 +165,7 @@ void paint_channel_headers(ImDrawList* draw_list, const App& app, const MatrixLa
 
 void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, const MatrixLayout& layout,
                          const Regions& r) {
-    const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+    const ImU32 color = ImGui::GetColorU32(strong_text_color());
     const float band_top = std::min(r.y0 + kCaptionBandTop, r.header_bottom);
     const float centre_y = (r.y0 + kCaptionBandTop + r.header_bottom) / 2.0f;
     ImFont* font = fonts().text;
@@ -192,7 +192,7 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
 }
 
 void paint_row_labels(ImDrawList* draw_list, const MatrixViewCache& cache, const Regions& r) {
-    const ImU32 strong = ImGui::GetColorU32(ImGuiCol_Text);
+    const ImU32 strong = ImGui::GetColorU32(strong_text_color());
     const ImU32 second_line = ImGui::ColorConvertFloat4ToU32(look_color(kRowLabelSecondLineColor));
     const float gap = std::max(ImGui::GetStyle().ItemSpacing.y, 1.0f);
     const float centre_x = (r.x0 + r.label_edge) / 2.0f;
@@ -402,7 +402,8 @@ void show_matrix_view(App& app) {
 
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     const ImVec2 corner_centre((r.x0 + r.label_edge) / 2.0f, r.y0 + kCornerTextCentreY);
-    paint_centred(draw_list, fonts().text, kCornerTextSize, corner_centre, ImGui::GetColorU32(ImGuiCol_Text), "Source");
+    paint_centred(draw_list, fonts().text, kCornerTextSize, corner_centre, ImGui::GetColorU32(strong_text_color()),
+                  "Source");
     paint_channel_headers(draw_list, app, layout, r);
     paint_slot_captions(draw_list, cache, layout, r);
     paint_row_labels(draw_list, cache, r);

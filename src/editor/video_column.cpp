@@ -451,7 +451,7 @@ float video_channel_sections(ColumnFrame& frame, ImVec2 origin) {
             ImGui::SetCursorScreenPos(ImVec2(origin.x, y));
             ImGui::Separator();
             ImGui::SetCursorScreenPos(ImVec2(origin.x, y + l.separator_h()));
-            ui::label_in_font(fonts().bold, "Ungrouped Channels");
+            ui::strong_label("Ungrouped Channels", fonts().bold);
         }
         y += l.ungrouped_label_height();
         for (size_t index : grouping.ungrouped) y += video_channel_section(frame, index, ImVec2(origin.x, y));
@@ -484,7 +484,7 @@ void video_channels_panel(VideoColumnRefs& refs) {
                       .clip_top = draw->GetClipRectMin().y,
                       .clip_bottom = draw->GetClipRectMax().y,
                       .dark = visuals_are_dark(),
-                      .normal_text = ImGui::GetStyleColorVec4(ImGuiCol_Text),
+                      .normal_text = normal_text_color(),
                       .madi_labels = MadiLabelLookup(refs.lists.madi)};
     const ImGuiID open_flag_prefix = ImGui::GetID("sdi_collapsing_");
     frame.open_ids.reserve(refs.sdi_channels.size());

@@ -12,6 +12,7 @@
 #include "model/video.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/visuals.h"
 #include "ui/widgets.h"
 
 namespace tarrow {
@@ -41,7 +42,7 @@ void color_patch(Rgb color, float size, float rounding) {
     const ImVec2 max(min.x + size, min.y + size);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(min, max, ImGui::GetColorU32(to_color(color)), rounding);
-    draw->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Text), rounding, 0, 1.0f);
+    draw->AddRect(min, max, ImGui::GetColorU32(normal_text_color()), rounding, 0, 1.0f);
 }
 
 // One clickable square of a palette; the outline lies inside the square.
@@ -75,14 +76,14 @@ void group_color_swatches(Rgb& color) {
 }
 
 // The palette of one group in the Edit window: 25 x 25 squares outlined in
-// the text colour; a pick sets the group's colour and closes the palette.
+// the normal text colour; a pick sets the group's colour and closes the palette.
 void edit_group_color_swatches(std::optional<Rgb>& color, bool& changed, ImGuiStorage& storage,
                                ImGuiID palette_flag) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 3));
     for (size_t k = 0; k < kGroupColorPalette.size(); ++k) {
         if (k % 5 != 0) ImGui::SameLine();
         const bool picked = palette_square(k, 25, 2);
-        outline_last_item(ImGui::GetColorU32(ImGuiCol_Text), 2, 1);
+        outline_last_item(ImGui::GetColorU32(normal_text_color()), 2, 1);
         if (picked) {
             color = kGroupColorPalette[k];
             changed = true;
@@ -320,7 +321,7 @@ void video_group_header_row(bool& collapsed, std::set<Uuid>& collapsed_video_gro
     ImGui::SameLine();
     color_patch(color, 20, 4);
     ImGui::SameLine();
-    ui::label_in_font(fonts().bold, group.name);
+    ui::strong_label(group.name, fonts().bold);
     ImGui::SameLine();
     ui::label(number_text("(", member_count, " channels)"));
     if (!group.description.empty()) {

@@ -10,7 +10,8 @@ namespace tarrow {
 inline constexpr const char* kWindowClassName = "VarnoTarrow";
 inline constexpr const char* kWindowInstanceName = "tarrow";
 
-// Applies to windows created after the call; needs an initialised GLFW.
+// Applies to windows created after the call, until glfwDefaultWindowHints()
+// resets it; needs an initialised GLFW.
 inline void set_app_identity() {
     glfwWindowHintString(GLFW_X11_CLASS_NAME, kWindowClassName);
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, kWindowInstanceName);

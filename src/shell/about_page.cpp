@@ -22,8 +22,6 @@ constexpr float kImageGap = 8.0f;
 constexpr float kEntryGap = 4.0f;
 constexpr size_t kLicenseHeaderLines = 5;
 
-ImVec4 strong_color() { return dark_or_light(0xFFFFFF, 0x000000); }
-
 // Opening an address shows nothing when it fails.
 void open_address(const std::string& address) {
     if (!address.empty()) (void)open_with_default_app(address);
@@ -71,7 +69,7 @@ void about_description(const AboutInfo& info) {
     }
     if (!info.features.empty()) {
         ui::separator(kSeparatorSpacing);
-        ui::colored_label(strong_color(), info.features_heading.value_or("Key Features:"));
+        ui::strong_label(info.features_heading.value_or("Key Features:"));
         for (const std::string& feature : info.features) ui::label("• " + feature);
     }
     if (info.namesake_text) {
@@ -83,7 +81,7 @@ void about_description(const AboutInfo& info) {
             heading = "Why " + info.app_name + "?";
         else
             heading = "Why this app?";
-        ui::colored_label(strong_color(), heading);
+        ui::strong_label(heading);
         ui::wrapped_label(*info.namesake_text);
     }
 }
@@ -148,7 +146,7 @@ void about_footer(AboutPageState& state, const AboutInfo& info) {
 
 void license_column(std::span<const LicenseEntry> entries) {
     for (const LicenseEntry& entry : entries) {
-        ui::colored_label(strong_color(), entry.package);
+        ui::strong_label(entry.package);
         ui::label(entry.license);
         vertical_gap(kEntryGap);
     }

@@ -9,6 +9,8 @@ namespace tarrow {
 
 // True when the current ImGui style has a dark window background.
 bool visuals_are_dark();
+// The same for a look's colours.
+bool look_is_dark(const ImVec4 (&colors)[ImGuiCol_COUNT]);
 
 // An opaque colour from 0xRRGGBB.
 ImVec4 rgb(uint32_t hex);
@@ -24,6 +26,25 @@ struct LookColor {
 
 // The colour of the current look.
 ImVec4 look_color(LookColor color);
+
+// The three kinds of text, each a step further from the window background:
+// normal text (labels, hover texts, headings: what does not react to input),
+// the captions of widgets that do (buttons, menus, fields, check boxes,
+// combo boxes, window titles), and strong text, which stands out from both.
+inline constexpr LookColor kNormalTextColor{0x8C8C8C, 0x505050};
+inline constexpr LookColor kWidgetTextColor{0xC8C8C8, 0x282828};
+inline constexpr LookColor kStrongTextColor{0xFFFFFF, 0x000000};
+
+// The colour of normal text where it is drawn: a colour that the caller has
+// set for the text around it (a pushed ImGuiCol_Text), else the look's.
+ImVec4 normal_text_color();
+// The look's strong text colour.
+ImVec4 strong_text_color();
+
+// Gives a look the text colour of its widgets: the toolkit draws the
+// captions of buttons, menus, fields and window titles in the style's text
+// colour, while labels take normal_text_color().
+void set_widget_text_color(ImVec4 (&colors)[ImGuiCol_COUNT]);
 
 // Texts in a bright colour of their own in the dark look. The light look
 // draws a darker shade of the same hue, which reads on its window background

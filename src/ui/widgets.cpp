@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ui/screen_text.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 
@@ -86,8 +87,10 @@ namespace ui {
 
 void label(std::string_view text) {
     const std::string s = shown(text);
+    ImGui::PushStyleColor(ImGuiCol_Text, normal_text_color());
     ImGui::TextUnformatted(s.data(), s.data() + s.size());
     record_last_item(DrawnKind::Label, text);
+    ImGui::PopStyleColor();
 }
 
 void text_at(ImFont* font, float size, ImVec2 pos, const ImVec4& color, std::string_view text) {
@@ -113,6 +116,12 @@ void label_in_font(ImFont* font, std::string_view text) {
     if (font) ImGui::PopFont();
 }
 
+void strong_label(std::string_view text, ImFont* font) {
+    ImGui::PushStyleColor(ImGuiCol_Text, strong_text_color());
+    label_in_font(font, text);
+    ImGui::PopStyleColor();
+}
+
 void colored_label(const ImVec4& color, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, color);
     label(text);
@@ -133,10 +142,12 @@ bool clickable_colored_label(const ImVec4& color, std::string_view text) {
 
 void hover_text(std::string_view text) {
     if (!ImGui::IsItemHovered()) return;
-    ImGui::BeginTooltip();
     const std::string s = shown(text);
+    ImGui::BeginTooltip();
+    ImGui::PushStyleColor(ImGuiCol_Text, normal_text_color());
     ImGui::TextUnformatted(s.data(), s.data() + s.size());
     record_last_item(DrawnKind::Tooltip, text);
+    ImGui::PopStyleColor();
     ImGui::EndTooltip();
 }
 

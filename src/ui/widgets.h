@@ -48,8 +48,13 @@ void set_ui_recorder(UiRecorder* recorder);
 
 namespace ui {
 
-// Plain text, never interpreted as a format.
+// Plain text, never interpreted as a format, in the normal text colour
+// (or the colour the caller has set around it). The captions of the widgets
+// below that react to input take the style's text colour instead.
 void label(std::string_view text);
+// Text that stands out: in the look's strong text colour, in `font` when
+// one is given.
+void strong_label(std::string_view text, ImFont* font = nullptr);
 void colored_label(const ImVec4& color, std::string_view text);
 // Text that acts like a button: true on the frame of a click, or of the
 // keyboard's activation (Space, Enter) while it has the focus.

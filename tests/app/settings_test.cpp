@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "support/test_env.h"
+#include "ui/visuals.h"
 
 namespace tarrow {
 namespace {
@@ -198,10 +199,13 @@ TEST(Theme, SwitchReplacesTheColoursOnlyWithOpaqueWindowsAndIsSaved) {
     style.WindowRounding = 7.0f;
 
     // The toolkit's looks, except that windows, dialogs and popups are
-    // opaque: nothing behind them shows through.
+    // opaque (nothing behind them shows through) and the widgets' captions
+    // take the text colour of a dark or light look.
     const auto opaque = [](ImGuiStyle look) {
+        const bool dark = look_is_dark(look.Colors);
         look.Colors[ImGuiCol_WindowBg].w = 1.0f;
         look.Colors[ImGuiCol_PopupBg].w = 1.0f;
+        look.Colors[ImGuiCol_Text] = rgb(dark ? kWidgetTextColor.dark : kWidgetTextColor.light);
         return look;
     };
     ImGuiStyle dark;

@@ -34,11 +34,12 @@ protected:
         write_text(user.settings_file(), text);
     }
 
-    // Starts with both streams captured.
-    std::unique_ptr<App> start(std::string& out, std::string& err) {
+    // Starts with both streams captured, on a desktop that tells no look
+    // unless one is given.
+    std::unique_ptr<App> start(std::string& out, std::string& err, DesktopLook desktop = DesktopLook::Unknown) {
         CaptureStdout();
         CaptureStderr();
-        auto app = app_new();
+        auto app = app_new(desktop);
         err = GetCapturedStderr();
         out = GetCapturedStdout();
         return app;
@@ -91,7 +92,41 @@ TEST_F(Startup, TakesTheSettingsInEitherForm) {
     ImGuiStyle dark;
     ImGui::StyleColorsDark(&dark);
     make_window_backgrounds_opaque(dark.Colors);
+    set_widget_text_color(dark.Colors);
     EXPECT_EQ(std::memcmp(ImGui::GetStyle().Colors, dark.Colors, sizeof dark.Colors), 0);
+}
+
+// The System theme takes the desktop's look at start-up, in the Light
+// theme's colours when the desktop prefers light; the other themes ignore it.
+TEST_F(Startup, SystemThemeFollowsTheDesktopsLook) {
+    ImGuiStyle dark;
+    ImGui::StyleColorsDark(&dark);
+    make_window_backgrounds_opaque(dark.Colors);
+    set_widget_text_color(dark.Colors);
+    ImGuiStyle light;
+    ImGui::StyleColorsLight(&light);
+    make_window_backgrounds_opaque(light.Colors);
+    set_widget_text_color(light.Colors);
+
+    const struct {
+        DesktopLook desktop;
+        const char* theme;
+        const ImGuiStyle* expected;
+    } cases[] = {
+        {DesktopLook::Light, "System", &light}, {DesktopLook::Dark, "System", &dark},
+        {DesktopLook::Unknown, "System", &dark}, {DesktopLook::Light, "Dark", &dark},
+        {DesktopLook::Dark, "Light", &light},
+    };
+    for (const auto& c : cases) {
+        // The toolkit's own look, as a new window starts with.
+        ImGui::GetStyle() = ImGuiStyle();
+        settings(R"({"recent_files": [], "theme_mode": ")" + std::string(c.theme) + R"("})");
+        std::string out, err;
+        auto app = start(out, err, c.desktop);
+        const auto case_name = std::string(c.theme) + " on desktop look " + std::to_string(static_cast<int>(c.desktop));
+        EXPECT_EQ(std::memcmp(ImGui::GetStyle().Colors, c.expected->Colors, sizeof dark.Colors), 0) << case_name;
+        EXPECT_EQ(out + err, "") << case_name;
+    }
 }
 
 TEST_F(Startup, AMissingLastFileIsDroppedEverywhere) {

@@ -15,11 +15,9 @@ usage: close_request_e2e.py <tarrow binary> <folder for the screenshots>
 
 import ctypes
 import os
-import subprocess
 
-from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, Screenshot, UNSAVED_ITEM, click, expect_exit, fail,
-                        find_window, make_home, on_display, read_text, script_main, start_display, status_line,
-                        stop_display, stop_program, wait_for, wait_for_stable, wait_until_drawn, xdotool)
+from e2e_support import (ADD_MADI_BUTTON, UNSAVED_ITEM, Program, fail, make_home, read_text, script_main, wait_for,
+                         wait_for_stable)
 
 # The dialog's title bar (the toolkit's active title colour) and its buttons'
 # fill, in the program's start-up look.
@@ -76,7 +74,7 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12]) if len(fields) > 12 else -1
 
 
-def wait_until_idle(program, seconds=STEP_SECONDS):
+def wait_until_idle(program):
     """Waits until the program uses no processor time for a while: its frame
     loop sleeps until something wakes it."""
     last = [cpu_ticks(program.pid), 0]
@@ -85,9 +83,9 @@ def wait_until_idle(program, seconds=STEP_SECONDS):
         now = cpu_ticks(program.pid)
         last[1] = last[1] + 1 if now == last[0] else 0
         last[0] = now
-        return last[1] >= 10 or program.poll() is not None  # a second without a tick
+        return last[1] >= 10 or program.ended()  # a second without a tick
 
-    wait_for(idle, seconds)
+    wait_for(idle)
     return last[1] >= 10
 
 
@@ -120,67 +118,46 @@ def dialog_buttons(shot):
 
 
 def check_close_request(binary, env, project, root, shot_dir):
-    xvfb, display = start_display()
-    env = on_display(env, display)
-    out_path = os.path.join(root, "stdout.txt")
-    err_path = os.path.join(root, "stderr.txt")
-    program = None
-    try:
-        with open(out_path, "w") as out, open(err_path, "w") as err:
-            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-
-        def show_output():
-            return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
-
-        window = find_window(env)
-        xdotool(env, "windowfocus", "--sync", window)
-        os.makedirs(shot_dir, exist_ok=True)
-        shot_path = os.path.join(shot_dir, "close.png")
-        if wait_until_drawn(env, window, program, shot_path) < 8:
-            fail("the window was not drawn" + show_output())
-
+    shot_path = os.path.join(shot_dir, "close.png")
+    with Program(binary, env, root, shot=shot_path) as program:
         # A change: the status line says so.
-        click(env, window, *ADD_MADI_BUTTON)
-        wait_for(lambda: status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM), STEP_SECONDS)
-        if not status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM):
-            fail("the click on Add Full MADI 64 made no unsaved change" + show_output())
+        program.click(*ADD_MADI_BUTTON)
+        if not wait_for(lambda: program.screenshot(shot_path).status_line(UNSAVED_ITEM)):
+            program.fail("the click on Add Full MADI 64 made no unsaved change")
         with open(project, "rb") as f:
             saved = f.read()
 
         def dialog():
-            return dialog_buttons(Screenshot(env, window, shot_path))
+            return dialog_buttons(program.screenshot(shot_path))
 
         # Nothing else wakes the frame loop: no pointer move, no key.
         for request in ("first", "second"):
             if not wait_until_idle(program):
-                fail("the program does not come to rest" + show_output())
-            request_close(display, window)
-            buttons = wait_for_stable(dialog, STEP_SECONDS)
+                program.fail("the program does not come to rest")
+            request_close(program.display.name, program.window)
+            buttons = wait_for_stable(dialog)
             if not buttons or len(buttons) != 3:
-                fail("no Unsaved Changes dialog with its three buttons after the %s close request (found %r); "
-                     "screenshot %s%s" % (request, buttons, shot_path, show_output()))
+                program.fail("no Unsaved Changes dialog with its three buttons after the %s close request "
+                             "(found %r); screenshot %s" % (request, buttons, shot_path))
             print("%s close request: the Unsaved Changes dialog shows" % request, flush=True)
             if request == "first":
-                click(env, window, *buttons[2])  # Cancel
-                wait_for(lambda: not dialog() or program.poll() is not None, STEP_SECONDS)
-                if program.poll() is not None or dialog():
-                    fail("Cancel did not keep the program running without the dialog" + show_output())
-                if not status_line(Screenshot(env, window, shot_path), UNSAVED_ITEM):
-                    fail("the changes are gone after Cancel" + show_output())
+                program.click(*buttons[2])  # Cancel
+                program.wait_for(lambda: not dialog())
+                if program.ended() or dialog():
+                    program.fail("Cancel did not keep the program running without the dialog")
+                if not program.screenshot(shot_path).status_line(UNSAVED_ITEM):
+                    program.fail("the changes are gone after Cancel")
                 print("Cancel: the program runs on with its changes", flush=True)
                 # Off the dialog's place, so that no button of the next one
                 # shows hovered.
-                xdotool(env, "mousemove", "--window", window, "800", "885")
+                program.move(800, 885)
             else:
-                click(env, window, *buttons[1])  # Exit without Saving
-                expect_exit(program, "Exit without Saving", show_output)
+                program.click(*buttons[1])  # Exit without Saving
+                program.expect_exit("Exit without Saving")
         with open(project, "rb") as f:
             if f.read() != saved:
                 fail("the project file changed although nothing was saved")
         print("Exit without Saving: exit 0, the project file as it was", flush=True)
-    finally:
-        stop_program(program)
-        stop_display(xvfb)
 
 
 def check(binary, root, shot_dir):

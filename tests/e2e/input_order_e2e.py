@@ -11,11 +11,9 @@ usage: input_order_e2e.py <tarrow binary> <folder for the screenshot>
 
 import os
 import signal
-import subprocess
 
-from window_e2e import (ADD_MADI_BUTTON, OLD_MODIFIED_AT, STEP_SECONDS, click, expect_exit, fail, find_window,
-                        make_home, on_display, press, read_json, read_text, script_main, start_display,
-                        stop_display, stop_program, wait_for, wait_until_drawn, xdotool)
+from e2e_support import (ADD_MADI_BUTTON, OLD_MODIFIED_AT, Program, fail, make_home, read_json, read_text,
+                         script_main, wait_for)
 
 
 def process_state(pid):
@@ -24,56 +22,31 @@ def process_state(pid):
 
 
 def check_click_then_save(binary, env, project, root, shot_dir):
-    xvfb, display = start_display()
-    env = on_display(env, display)
-    out_path = os.path.join(root, "stdout.txt")
-    err_path = os.path.join(root, "stderr.txt")
-    program = None
-    try:
-        with open(out_path, "w") as out, open(err_path, "w") as err:
-            program = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-
-        def show_output():
-            return "\nstdout:\n" + read_text(out_path) + "\nstderr:\n" + read_text(err_path)
-
-        window = find_window(env)
-        xdotool(env, "windowfocus", "--sync", window)
-        os.makedirs(shot_dir, exist_ok=True)
-        if wait_until_drawn(env, window, program, os.path.join(shot_dir, "order.png")) < 8:
-            fail("the window was not drawn" + show_output())
-
+    with Program(binary, env, root, shot=os.path.join(shot_dir, "order.png")) as program:
         os.kill(program.pid, signal.SIGSTOP)
-        wait_for(lambda: process_state(program.pid) == ["T"], STEP_SECONDS)
-        if process_state(program.pid) != ["T"]:
-            os.kill(program.pid, signal.SIGCONT)
-            fail("the program did not stop")
         try:
-            click(env, window, *ADD_MADI_BUTTON)
-            press(env, window, "ctrl+s")
+            if not wait_for(lambda: process_state(program.pid) == ["T"]):
+                fail("the program did not stop")
+            program.click(*ADD_MADI_BUTTON)
+            program.press("ctrl+s")
         finally:
             os.kill(program.pid, signal.SIGCONT)
 
-        wait_for(lambda: read_json(project).get("modified_at") not in (None, OLD_MODIFIED_AT)
-                 or program.poll() is not None, STEP_SECONDS)
+        program.wait_for(lambda: read_json(project).get("modified_at") not in (None, OLD_MODIFIED_AT))
         saved = read_json(project)
         if saved.get("modified_at") in (None, OLD_MODIFIED_AT):
-            fail("Ctrl+S did not save the project" + show_output())
+            program.fail("Ctrl+S did not save the project")
         madi = saved.get("madi_channels", [])
         if len(madi) != 2 + 64:
-            fail("the saved file holds %d MADI channels, not the 2 it had and the 64 the click added: the save "
-                 "came before the click%s" % (len(madi), show_output()))
+            program.fail("the saved file holds %d MADI channels, not the 2 it had and the 64 the click added: "
+                         "the save came before the click" % len(madi))
         print("saved after the click: %d MADI channels" % len(madi), flush=True)
 
-        press(env, window, "ctrl+q")
+        program.press("ctrl+q")
         # The stand-in dialogs answer Cancel: the program ends only when
         # nothing is left unsaved.
-        expect_exit(program, "Ctrl+Q", show_output)
+        program.expect_exit("Ctrl+Q")
         print("Ctrl+Q: exit 0, nothing left unsaved", flush=True)
-    finally:
-        if program is not None and program.poll() is None:
-            os.kill(program.pid, signal.SIGCONT)
-        stop_program(program)
-        stop_display(xvfb)
 
 
 def check(binary, root, shot_dir):

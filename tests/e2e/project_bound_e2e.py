@@ -16,14 +16,9 @@ usage: project_bound_e2e.py <tarrow binary> <largest project file in bytes>
 
 import json
 import os
-import shutil
-import subprocess
-import sys
-import tempfile
 
-from window_e2e import (ADD_MADI_BUTTON, STEP_SECONDS, click, expect_exit, fail, find_window, on_display, press,
-                        program_env, read_text, start_display, stop_display, stop_program, wait_for,
-                        wait_until_drawn, xdotool)
+from e2e_support import (ADD_MADI_BUTTON, TOOLS_PATH, Display, Program, fail, program_env, read_text, script_main,
+                         wait_for, write_script)
 
 SAVED_OK = "Configuration saved successfully"
 LOADED = "Loaded new format configuration: "
@@ -95,11 +90,9 @@ def make_home(root):
     os.makedirs(fake_bin)
     calls = os.path.join(root, "dialog-calls.txt")
     for tool in ("zenity", "xdg-open", "kdialog"):
-        path = os.path.join(fake_bin, tool)
-        with open(path, "w") as f:
-            f.write("#!/bin/sh\nprintf '%%s|' \"$0\" \"$@\" >> '%s'\necho >> '%s'\nexit 1\n" % (calls, calls))
-        os.chmod(path, 0o755)
-    env = program_env(root, fake_bin + ":/usr/bin:/bin", config_home)
+        write_script(os.path.join(fake_bin, tool), "printf '%%s|' \"$0\" \"$@\" >> '%s'\necho >> '%s'\nexit 1\n"
+                     % (calls, calls))
+    env = program_env(root, fake_bin + ":" + TOOLS_PATH, config_home)
     return env, os.path.join(config_home, "tarrow", "settings.json"), calls
 
 
@@ -109,63 +102,14 @@ def open_at_start(settings, project):
                    "theme_mode": "System", "default_author": ""}, f)
 
 
-class Program:
-    """One run of the program in the display, its output kept in files."""
-
-    def __init__(self, binary, env, root, name):
-        self.out_path = os.path.join(root, name + ".out")
-        self.err_path = os.path.join(root, name + ".err")
-        with open(self.out_path, "w") as out, open(self.err_path, "w") as err:
-            self.process = subprocess.Popen([binary], env=env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-        self.env = env
-        self.window = None
-
-    def output(self):
-        return read_text(self.out_path)
-
-    def errors(self):
-        return read_text(self.err_path)
-
-    def show(self):
-        return "\nstdout:\n" + self.output()[-2000:] + "\nstderr:\n" + self.errors()[-2000:]
-
-    def wait_for_line(self, starts, seconds):
-        """The first line of standard output or error that starts with one of
-        these texts, or None."""
-        found = []
-
-        def seen():
-            for line in (self.output() + self.errors()).splitlines():
-                if line.startswith(starts):
-                    found.append(line)
-                    return True
-            return self.process.poll() is not None
-
-        wait_for(seen, seconds)
-        return found[0] if found else None
-
-    def wait_until_loaded(self, name):
-        self.window = find_window(self.env, timeout=STEP_SECONDS)
-        line = self.wait_for_line((LOADED, "Failed to"), STEP_SECONDS)
-        if line != LOADED + name:
-            fail("%s did not open at start-up: %r%s" % (name, line, self.show()))
-        xdotool(self.env, "windowfocus", "--sync", self.window)
-        # The project loads before the first frame: once the window shows
-        # more than a flat colour, a frame of it has been drawn and the
-        # window takes clicks, however long that frame took.
-        colours = wait_until_drawn(self.env, self.window, self.process, self.out_path + ".png")
-        if colours < 8:
-            fail("the window shows %d colour(s) only%s" % (colours, self.show()))
-
-    def quit(self):
-        press(self.env, self.window, "ctrl+q")
-        expect_exit(self.process, "Ctrl+Q", self.show)
-
-    def stop(self):
-        stop_program(self.process)
+def expect_loaded(program, name):
+    """The run opened the named project at start."""
+    line = program.wait_for_line((LOADED, "Failed to"))
+    if line != LOADED + name:
+        program.fail("%s did not open at start-up: %r" % (name, line))
 
 
-def check_large_compact_project(binary, env, root, settings, max_bytes):
+def check_large_compact_project(binary, env, root, display, settings, max_bytes):
     """What a compact file opened from saves to (well above half the bound)
     is written, reported as saved and opens again at the next start."""
     project = os.path.join(root, "large.trwc")
@@ -173,33 +117,29 @@ def check_large_compact_project(binary, env, root, settings, max_bytes):
     compact_size = os.path.getsize(project)
     open_at_start(settings, project)
 
-    program = Program(binary, env, root, "large")
-    try:
-        program.wait_until_loaded("Large Compact")
-        click(env, program.window, *ADD_MADI_BUTTON)
-        press(env, program.window, "ctrl+s")
-        line = program.wait_for_line(("Configuration saved", "Failed to save"), STEP_SECONDS)
+    with Program(binary, env, root, name="large", display=display) as program:
+        expect_loaded(program, "Large Compact")
+        program.click(*ADD_MADI_BUTTON)
+        program.press("ctrl+s")
+        line = program.wait_for_line(("Configuration saved", "Failed to save"))
         if line != SAVED_OK:
-            fail("saving the large project: %r%s" % (line, program.show()))
+            program.fail("saving the large project: %r" % line)
         saved_size = os.path.getsize(project)
         # In the program's layout the file grows to about twice its compact size.
         if not (max_bytes // 2 < saved_size <= max_bytes and saved_size > compact_size * 3 // 2):
             fail("the compact file of %d bytes was saved as %d bytes" % (compact_size, saved_size))
         print("compact project of %d bytes saved as %d bytes" % (compact_size, saved_size), flush=True)
-        program.quit()
-    finally:
-        program.stop()
+        program.press("ctrl+q")
+        program.expect_exit("Ctrl+Q")
 
-    program = Program(binary, env, root, "reopen")
-    try:
-        program.wait_until_loaded("Large Compact")
+    with Program(binary, env, root, name="reopen", display=display) as program:
+        expect_loaded(program, "Large Compact")
         print("the saved file opens again", flush=True)
-        program.quit()
-    finally:
-        program.stop()
+        program.press("ctrl+q")
+        program.expect_exit("Ctrl+Q")
 
 
-def check_save_beyond_bound(binary, env, root, settings, calls, max_bytes):
+def check_save_beyond_bound(binary, env, root, display, settings, calls, max_bytes):
     """An edit that takes the saved file beyond the bound: Ctrl+S shows the
     Save Error box, reports no success and leaves the file as it was."""
     project = os.path.join(root, "near.trwc")
@@ -207,51 +147,35 @@ def check_save_beyond_bound(binary, env, root, settings, calls, max_bytes):
     before = os.stat(project)
     open_at_start(settings, project)
 
-    program = Program(binary, env, root, "near")
-    try:
-        program.wait_until_loaded("Near Bound")
-        click(env, program.window, *ADD_MADI_BUTTON)  # 64 channels: some 10 KB more
-        press(env, program.window, "ctrl+s")
+    with Program(binary, env, root, name="near", display=display) as program:
+        expect_loaded(program, "Near Bound")
+        program.click(*ADD_MADI_BUTTON)  # 64 channels: some 10 KB more
+        program.press("ctrl+s")
         reason = ("The file would be larger than %d MiB, the largest project file that can be opened"
                   % (max_bytes >> 20))
-        line = program.wait_for_line(("Failed to save", "Configuration saved"), STEP_SECONDS)
+        line = program.wait_for_line(("Failed to save", "Configuration saved"))
         if line != "Failed to save configuration: " + reason:
-            fail("saving beyond the bound: %r%s" % (line, program.show()))
-        wait_for(lambda: "--title=Save Error" in read_text(calls), STEP_SECONDS)
+            program.fail("saving beyond the bound: %r" % line)
+        wait_for(lambda: "--title=Save Error" in read_text(calls))
         box = [c for c in read_text(calls).splitlines() if "--title=Save Error" in c]
         if not box or "--text=Failed to save configuration: " + reason not in box[0]:
             fail("no Save Error box: %r" % read_text(calls))
         if SAVED_OK in program.output():
-            fail("success reported for a save that did not happen" + program.show())
+            program.fail("success reported for a save that did not happen")
         after = os.stat(project)
         if (after.st_ino, after.st_size, after.st_mtime_ns) != (before.st_ino, before.st_size, before.st_mtime_ns):
             fail("the project file changed")
         print("saving beyond the bound: Save Error box, file unchanged", flush=True)
-        if program.process.poll() is not None:
-            fail("the program ended" + program.show())
-    finally:
-        program.stop()
+        if program.ended():
+            program.fail("the program ended")
 
 
-def main():
-    if len(sys.argv) != 3:
-        fail("usage: project_bound_e2e.py <tarrow binary> <largest project file in bytes>")
-    binary = os.path.abspath(sys.argv[1])
-    max_bytes = int(sys.argv[2])
-    root = tempfile.mkdtemp(prefix="tarrow-e2e-bound-")
-    xvfb = None
-    try:
-        env, settings, calls = make_home(root)
-        xvfb, display = start_display()
-        env = on_display(env, display)
-        check_large_compact_project(binary, env, root, settings, max_bytes)
-        check_save_beyond_bound(binary, env, root, settings, calls, max_bytes)
-    finally:
-        if xvfb is not None:
-            stop_display(xvfb)
-        shutil.rmtree(root, ignore_errors=True)
-    print("1 passed, 0 failed", flush=True)
+def check(binary, root, max_bytes):
+    env, settings, calls = make_home(root)
+    with Display() as display:
+        check_large_compact_project(binary, env, root, display, settings, max_bytes)
+        check_save_beyond_bound(binary, env, root, display, settings, calls, max_bytes)
 
 
 if __name__ == "__main__":
-    main()
+    script_main(check, "largest project file in bytes", int)
