@@ -15,6 +15,7 @@
 #include "editor/group_dialogs_logic.h"
 #include "editor/matrix_view.h"
 #include "shell/frame_harness.h"
+#include "shell/keyboard_navigation.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
 #include "model/sources.h"
@@ -651,17 +652,23 @@ private:
     void key(Step& step) {
         step.action = Action::Key;
         const uint32_t roll = below(100);
-        if (roll < 70) {
+        if (roll < 60) {
             const ShortcutTable table = build_shortcuts();
             const Shortcut& s = table[below(static_cast<uint32_t>(table.size()))];
             step.key = s.key;
             step.ctrl = true;
             step.shift = s.shift;
-        } else if (roll < 90) {
+        } else if (roll < 75) {
             step.key = key::Escape;
         } else {
-            static constexpr int kOther[] = {testing::keys::Enter, testing::keys::Tab, testing::keys::Delete};
+            // Keys of text fields and of the keyboard's navigation: the
+            // arrows move the focus, Space and Enter act on it, Alt goes to
+            // the menu bar, Ctrl+Tab to another window.
+            static constexpr int kOther[] = {testing::keys::Enter, testing::keys::Tab, testing::keys::Delete,
+                                             key::Space, key::Up, key::Down, key::Left, key::Right,
+                                             key::LeftAlt};
             step.key = kOther[below(std::size(kOther))];
+            step.ctrl = step.key == testing::keys::Tab && chance(50);
         }
     }
 
