@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "editor/editor_fixtures.h"
 #include "model/video.h"
 #include "shell/frame_fixtures.h"
 #include "shell/frame_harness.h"
@@ -368,6 +368,24 @@ TEST(DialogFields, TakeTheTypingRightAfterTheDialogOpens) {
         ASSERT_TRUE(field);
         EXPECT_EQ(field->value, "Zé 7");
     }
+}
+
+// The whole road with every key in before a frame runs, as a quick hand or
+// a script sends them: Ctrl+N, the name, Down to "Create", Space.
+TEST(DialogFields, ANewConfigurationFromTheKeyboardAlone) {
+    FrameHarness h;
+    h.app.madi_channels = {MadiChannel{.major = 1, .minor = 1, .side = "L"}};
+    h.frame();
+    h.queue_stroke(key::N, testing::kCtrl);
+    h.type_text("Studio B");
+    h.queue_stroke(key::Down);
+    h.queue_stroke(key::Space);
+    h.run_input();
+    h.frame();
+    EXPECT_FALSE(h.app.new_configuration_open);
+    EXPECT_EQ(h.app.config_header.name, "Studio B");
+    EXPECT_TRUE(h.app.madi_channels.empty());
+    EXPECT_TRUE(h.app.modified);
 }
 
 }  // namespace
