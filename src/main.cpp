@@ -1,5 +1,6 @@
-// The program's entry point: one window, the GUI toolkit on OpenGL 3 and the
-// frame loop around app_update().
+// The program's entry point: one window, the GUI toolkit on OpenGL 3, and
+// the loop that hands the window's events to the shell's frames
+// (shell/window_frames.h) and shows what they draw.
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -7,26 +8,26 @@
 #include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/error_report.h"
 #include "app/frame_waker.h"
 #include "app/startup.h"
 #include "platform/app_identity.h"
 #include "platform/files.h"
+#include "platform/window_events.h"
 #include "platform/termination_signals.h"
-#include "shell/close_requests.h"
-#include "shell/frame.h"
-#include "shell/input_queue.h"
 #include "shell/keyboard_navigation.h"
+#include "shell/window_frames.h"
 #include "shell/window_icon.h"
 #include "ui/fonts.h"
+#include "ui/key_codes.h"
 #include "ui/textures.h"
 
 namespace {
@@ -48,18 +49,25 @@ struct GlContext {
 };
 constexpr GlContext kGlContexts[] = {{3, 2, true, "#version 150"}, {3, 0, false, "#version 130"}};
 
-// After input, the toolkit needs a few more frames to settle its layout
-// (windows sizing to their contents, popups appearing) without more input.
-constexpr int kFramesAfterInput = 3;
-
 std::string g_glfw_error;
-int g_frames_to_run = kFramesAfterInput;
-// The window's input waits here for the frames that hand it to the toolkit.
-tarrow::InputQueue g_input;
-// Set by a worker that has sent its answer (see wake_worker_answered).
-std::atomic<bool> g_worker_answered{false};
 // Set when SIGTERM, SIGHUP or SIGINT asked the program to end.
 std::atomic<bool> g_end_asked{false};
+
+// The window layer reports keys by the codes of the program's table.
+static_assert(tarrow::key::A == GLFW_KEY_A && tarrow::key::Z == GLFW_KEY_Z && tarrow::key::Space == GLFW_KEY_SPACE);
+static_assert(tarrow::key::Escape == GLFW_KEY_ESCAPE && tarrow::key::Enter == GLFW_KEY_ENTER &&
+              tarrow::key::Tab == GLFW_KEY_TAB && tarrow::key::Backspace == GLFW_KEY_BACKSPACE &&
+              tarrow::key::Insert == GLFW_KEY_INSERT && tarrow::key::Delete == GLFW_KEY_DELETE &&
+              tarrow::key::Right == GLFW_KEY_RIGHT && tarrow::key::Left == GLFW_KEY_LEFT &&
+              tarrow::key::Down == GLFW_KEY_DOWN && tarrow::key::Up == GLFW_KEY_UP &&
+              tarrow::key::PageUp == GLFW_KEY_PAGE_UP && tarrow::key::PageDown == GLFW_KEY_PAGE_DOWN &&
+              tarrow::key::Home == GLFW_KEY_HOME && tarrow::key::End == GLFW_KEY_END &&
+              tarrow::key::KeypadEnter == GLFW_KEY_KP_ENTER);
+static_assert(tarrow::key::LeftShift == GLFW_KEY_LEFT_SHIFT && tarrow::key::LeftControl == GLFW_KEY_LEFT_CONTROL &&
+              tarrow::key::LeftAlt == GLFW_KEY_LEFT_ALT && tarrow::key::LeftSuper == GLFW_KEY_LEFT_SUPER &&
+              tarrow::key::RightShift == GLFW_KEY_RIGHT_SHIFT &&
+              tarrow::key::RightControl == GLFW_KEY_RIGHT_CONTROL && tarrow::key::RightAlt == GLFW_KEY_RIGHT_ALT &&
+              tarrow::key::RightSuper == GLFW_KEY_RIGHT_SUPER);
 
 void on_glfw_error(int code, const char* description) {
     g_glfw_error = std::string(description ? description : "unknown error") + " (GLFW error " +
@@ -67,57 +75,62 @@ void on_glfw_error(int code, const char* description) {
     spdlog::debug("GLFW: {}", g_glfw_error);
 }
 
-void wake_for_frames() { g_frames_to_run = kFramesAfterInput; }
+// What the window's callbacks hand their events to.
+struct WindowInput {
+    tarrow::WindowFrames& frames;
+    tarrow::PressTimes& presses;
+};
 
-// The frame waker, called on a worker's thread: the frame loop sees the
-// flag and runs the frames that show the answer, as it does after input (a
-// window that grows to a longer text settles in the frame after).
-void wake_worker_answered() {
-    g_worker_answered = true;
-    glfwPostEmptyEvent();
-}
+WindowInput& input_of(GLFWwindow* window) { return *static_cast<WindowInput*>(glfwGetWindowUserPointer(window)); }
 
-void queue_input(const tarrow::InputEvent& event) {
-    g_input.push(event);
-    wake_for_frames();
+void queue_input(GLFWwindow* window, const tarrow::InputEvent& event,
+                 tarrow::InputTime time = std::chrono::steady_clock::now()) {
+    input_of(window).frames.push(event, time);
 }
 
 // The window's callbacks, in place of the toolkit backend's own: every input
-// event is queued in the order it came (the frame hands it on, see
-// InputQueue), and anything that changes what the window shows keeps the loop
-// running for the next few frames.
+// event is queued in the order it came, with its time (the frames hand it
+// on, see InputQueue), and anything else that changes what the window shows
+// makes frames due.
 void install_input_callbacks(GLFWwindow* window) {
-    glfwSetCursorPosCallback(window, [](GLFWwindow*, double x, double y) {
-        queue_input(tarrow::PointerMoved{static_cast<float>(x), static_cast<float>(y)});
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        queue_input(w, tarrow::PointerMoved{static_cast<float>(x), static_cast<float>(y)});
     });
     // Entering, the window layer reports the pointer's place as a move.
-    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int entered) {
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
         if (entered)
-            wake_for_frames();
+            input_of(w).frames.wake();
         else
-            queue_input(tarrow::PointerLeft{});
+            queue_input(w, tarrow::PointerLeft{});
     });
-    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int button, int action, int) {
-        if (action == GLFW_PRESS || action == GLFW_RELEASE)
-            queue_input(tarrow::MouseButton{button, action == GLFW_PRESS});
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        const auto now = std::chrono::steady_clock::now();
+        // A press at the time the X server stamped it (double clicks).
+        if (action == GLFW_PRESS)
+            queue_input(w, tarrow::MouseButton{button, true}, input_of(w).presses.take(button, now));
+        else if (action == GLFW_RELEASE)
+            queue_input(w, tarrow::MouseButton{button, false}, now);
     });
-    glfwSetScrollCallback(window, [](GLFWwindow*, double x, double y) {
-        queue_input(tarrow::WheelTurned{static_cast<float>(x), static_cast<float>(y)});
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
+        queue_input(w, tarrow::WheelTurned{static_cast<float>(x), static_cast<float>(y)});
     });
-    glfwSetKeyCallback(window, [](GLFWwindow*, int key, int, int action, int) {
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int) {
         // Repeats are the toolkit's own business: it repeats a key held down.
         if (action == GLFW_PRESS || action == GLFW_RELEASE)
-            queue_input(tarrow::KeyChanged{key, action == GLFW_PRESS});
+            queue_input(w, tarrow::KeyChanged{key, action == GLFW_PRESS});
     });
-    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int code) { queue_input(tarrow::CharacterTyped{code}); });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int code) { queue_input(w, tarrow::CharacterTyped{code}); });
     glfwSetWindowFocusCallback(window,
-                               [](GLFWwindow*, int focused) { queue_input(tarrow::FocusChanged{focused != 0}); });
-    glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { wake_for_frames(); });
-    glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { wake_for_frames(); });
-    // A close request from the window manager (title-bar button, Alt+F4):
-    // the frames that show the Unsaved Changes dialog, or close, follow at
-    // once, without waiting for more input.
-    glfwSetWindowCloseCallback(window, [](GLFWwindow*) { wake_for_frames(); });
+                               [](GLFWwindow* w, int focused) { queue_input(w, tarrow::FocusChanged{focused != 0}); });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { input_of(w).frames.wake(); });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { input_of(w).frames.wake(); });
+    // A close request from the window manager (title-bar button, Alt+F4)
+    // takes its place after the input that came before it; the frame that
+    // reaches it decides whether the window closes.
+    glfwSetWindowCloseCallback(window, [](GLFWwindow* w) {
+        glfwSetWindowShouldClose(w, GLFW_FALSE);
+        queue_input(w, tarrow::CloseRequested{});
+    });
 }
 
 // Textures for the images the program shows (logo, mascots): linear
@@ -142,7 +155,7 @@ std::optional<ImTextureID> upload_gl_texture(const tarrow::RgbaImage& image) {
 }
 
 int fail(const std::string& reason) {
-    std::cerr << "Error: " << reason << std::endl;
+    tarrow::report_error("Error: ", reason);
     return 1;
 }
 
@@ -153,52 +166,39 @@ std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
     return tarrow::app_new();
 }
 
-void run_frames(GLFWwindow* window, tarrow::App& app) {
-    tarrow::CloseRequests close_requests;
+// The frame loop: the window system's events, the frames the shell runs
+// (window_frames.h), and the sleep of an idle window.
+void run_frames(GLFWwindow* window, tarrow::WindowWait& idle, tarrow::WindowFrames& frames, tarrow::App& app) {
+    tarrow::PressTimes presses;
+    WindowInput input{frames, presses};
+    glfwSetWindowUserPointer(window, &input);
+    install_input_callbacks(window);
     for (;;) {
-        if (g_frames_to_run > 0 || close_requests.deliver_next_frame) {
-            glfwPollEvents();
-            g_frames_to_run = std::max(0, g_frames_to_run - 1);
-        } else {
-            // An idle window sleeps until input arrives or a worker wakes
-            // it with its answer; an expired status message is picked up by
-            // the next frame.
-            glfwWaitEvents();
-        }
+        // An idle window sleeps until input arrives or a worker wakes it
+        // with its answer; an expired status message is picked up by the
+        // next frame.
+        if (!frames.frames_due()) idle.wait();
+        presses.read_x11(std::chrono::steady_clock::now());
+        glfwPollEvents();
+        presses.forget();
         // Ends as after the window closed, without asking anything.
-        if (g_end_asked) return;
-        if (g_worker_answered.exchange(false)) wake_for_frames();
-
-        tarrow::FrameContext ctx;
-        ctx.now = std::chrono::steady_clock::now();
-        // The frame decides whether a close goes through, so the window's
-        // own flag is taken back at once.
-        const bool window_asked = glfwWindowShouldClose(window);
-        glfwSetWindowShouldClose(window, GLFW_FALSE);
-        ctx.close_requested = tarrow::close_requested_this_frame(close_requests, window_asked);
-
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
-        // After the backend's update, which polls the pointer and buttons:
-        // the queue's state overrules it.
-        if (g_input.apply(ImGui::GetIO())) wake_for_frames();  // the rest goes in the next frames
-        tarrow::hand_keys_to_navigation(app, ImGui::GetIO());
-        ImGui::NewFrame();
-        tarrow::app_update(app, ctx);
-        ImGui::Render();
-
-        int width = 0;
-        int height = 0;
-        glfwGetFramebufferSize(window, &width, &height);
-        glViewport(0, 0, width, height);
-        const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
-        glClearColor(bg.x, bg.y, bg.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(window);
-
-        if (tarrow::window_closes_after_frame(close_requests, ctx)) return;
+        if (g_end_asked) break;
+        frames.run_frame(app, std::chrono::steady_clock::now());
+        if (frames.window_closed()) break;
     }
+    glfwSetWindowUserPointer(window, nullptr);
+}
+
+void draw_frame(GLFWwindow* window) {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    glViewport(0, 0, width, height);
+    const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
 }
 
 int run() {
@@ -239,7 +239,6 @@ int run() {
 
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
-    install_input_callbacks(window);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -258,15 +257,25 @@ int run() {
             status = fail("cannot initialise OpenGL 3 rendering");
         } else {
             tarrow::set_texture_uploader(upload_gl_texture);
-            // Workers (the PDF converters, the update check and install)
-            // wake the idle loop when they finish.
-            tarrow::set_frame_waker(wake_worker_answered);
-            std::unique_ptr<tarrow::App> app = create_app(io);
-            run_frames(window, *app);
-            // The App ends the background work it owns (a running PDF
-            // converter, with what it started) before the program does.
-            app.reset();
-            tarrow::set_frame_waker({});
+            {
+                // Workers (the PDF converters, the update check and install)
+                // wake the idle loop when they finish, from their threads.
+                tarrow::WindowWait idle;
+                tarrow::WindowFrames frames({
+                    .backend_new_frame =
+                        [] {
+                            ImGui_ImplOpenGL3_NewFrame();
+                            ImGui_ImplGlfw_NewFrame();
+                        },
+                    .render = [window] { draw_frame(window); },
+                    .wake_window = [&idle] { idle.wake(); },
+                });
+                std::unique_ptr<tarrow::App> app = create_app(io);
+                run_frames(window, idle, frames, *app);
+                // The App ends the background work it owns (a running PDF
+                // converter, with what it started) before the program does.
+                app.reset();
+            }
             tarrow::set_texture_uploader({});
             ImGui_ImplOpenGL3_Shutdown();
         }

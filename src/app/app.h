@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/background_job.h"
-#include "app/channel.h"
 #include "app/pdf_export_job.h"
 #include "model/configuration.h"
 #include "model/records.h"
@@ -110,17 +109,6 @@ struct UpdateCheckResult {
 // Answer of an install worker: success (nullopt) or an error text.
 using UpdateInstallResult = std::optional<std::string>;
 
-// A running update check or install: its one answer, to come, and the worker
-// that sends it. The job owns the worker: dropping it (once the answer is
-// picked up, or with the App as the program ends) stops the worker's
-// transfer and waits for the worker, so that none outlives the App.
-template <class Answer>
-struct UpdateJob {
-    Receiver<Answer> answer;
-    // Last, so that it is stopped first.
-    BackgroundJob worker;
-};
-
 // The eight lists of the open configuration (madi_channels ... video_groups)
 // come from ConfigurationLists.
 struct App : ConfigurationLists {
@@ -161,8 +149,8 @@ struct App : ConfigurationLists {
     // About page and update check
     AboutPageState about_state;
     UpdateState update_state = update::Idle{};
-    std::optional<UpdateJob<UpdateCheckResult>> update_check_rx;      // while a check runs: its answer, with its worker
-    std::optional<UpdateJob<UpdateInstallResult>> update_install_rx;  // while an install runs: the same
+    std::optional<Job<UpdateCheckResult>> update_check_rx;      // while a check runs (app/background_job.h)
+    std::optional<Job<UpdateInstallResult>> update_install_rx;  // while an install runs
     bool update_window_open = false;
     bool startup_update_check_pending = true;
     bool update_check_manual = false;
@@ -184,7 +172,7 @@ struct App : ConfigurationLists {
     MatrixViewCache matrix_cache;
 
     // A PDF export whose converters are still running
-    std::optional<PdfExportJob> pdf_export;
+    std::optional<Job<PdfExportAnswer>> pdf_export;
 
     // Status message: set and cleared together
     std::optional<std::string> status_message;

@@ -1,15 +1,15 @@
 #pragma once
-// A PDF export whose converters run on a worker thread: what the App keeps
-// until the per-frame update picks up the outcome. The job owns the worker:
-// dropping it (the App going as the program ends) stops the converter that
-// runs, with everything of its process group, and waits for the worker.
+// What the PDF export's worker answers (app/background_job.h): how the
+// conversion by external programs ended, with what finishing the export on
+// the UI thread needs. The App holds the job until the frame takes the
+// answer; dropping it (the App going as the program ends) stops the
+// converter that runs, with everything of its process group, and waits for
+// the worker.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
-
-#include "app/background_job.h"
-#include "app/channel.h"
 
 namespace tarrow {
 
@@ -21,14 +21,16 @@ enum class PdfConversionOutcome : uint8_t {
     Stopped,         // a stop was asked for: the running converter was ended and nothing more was tried
 };
 
-struct PdfExportJob {
-    Receiver<PdfConversionOutcome> outcome;
+struct PdfExportAnswer {
+    PdfConversionOutcome outcome = PdfConversionOutcome::NotOpened;
     std::filesystem::path target;
     // What the fallback writer needs, as it was when the export started.
     std::string configuration_name;
     std::string buzz_status;
-    // Last, so that it is stopped first.
-    BackgroundJob worker;
+    // Why the worker gave no outcome of a conversion (an exception ended it,
+    // or no thread could be had): told on standard error before the
+    // fallback writer's turn.
+    std::optional<std::string> failure;
 };
 
 }  // namespace tarrow

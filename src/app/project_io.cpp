@@ -123,28 +123,28 @@ bool saves_within_bound(const RoutingConfiguration& header, ConfigurationLists& 
 // A file that opens but whose configuration could not be saved again: it
 // stays closed, so that every save of what opens can be reopened.
 void report_unsavable_file(const std::string& shown, uint64_t max_bytes) {
-    report_error("Configuration Load Error",
+    report_error(shown_error("Configuration Load Error",
                  "Failed to load configuration: " + shown +
                      "\n\nError: Its saved file would be larger than " + project_file_bound_text(max_bytes) +
-                     ", the largest project file that can be opened.");
+                     ", the largest project file that can be opened."));
 }
 
 void report_unusable_file(const std::string& shown, std::string_view text) {
     if (text.find("\"report_version\"") != std::string_view::npos) {
-        report_error("Configuration Load Error",
+        report_error(shown_error("Configuration Load Error",
                      "Cannot load file: " + shown +
                          "\n\nThis appears to be an exported report file, not a configuration file.\n\n"
-                         "To load a configuration, please select a .trwc file or a configuration .json file.");
+                         "To load a configuration, please select a .trwc file or a configuration .json file."));
     } else {
-        report_error("Configuration Load Error",
+        report_error(shown_error("Configuration Load Error",
                      "Failed to load configuration: " + shown +
                          "\n\nThe file does not appear to be a valid Tarrow configuration file.\n\n"
-                         "Please ensure the file was created by Varno | Tarrow.");
+                         "Please ensure the file was created by Varno | Tarrow."));
     }
 }
 
 void report_unreadable_file(const std::string& shown, const std::string& error) {
-    report_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + error);
+    report_error(shown_error("File Read Error", "Failed to read file: " + shown + "\n\nError: " + error));
 }
 
 // Reads and puts in place; may throw when memory runs out. Whatever can fail
@@ -226,9 +226,9 @@ void load_configuration_from_path(App& app, const fs::path& requested, uint64_t 
         // is as it was.
         const bool no_memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         try {
-            report_error("Configuration Load Error",
+            report_error(shown_error("Configuration Load Error",
                          "Failed to load configuration: " + display_path(requested) + "\n\nError: " +
-                             (no_memory ? std::string("Cannot allocate memory") : std::string(e.what())));
+                             (no_memory ? std::string("Cannot allocate memory") : std::string(e.what()))));
         } catch (const std::exception&) {
             // Not even the message fits in memory; the load has still changed nothing.
         }
@@ -265,17 +265,17 @@ void save_configuration_as(App& app, const std::optional<fs::path>& path, uint64
 
     const auto text = json_to_string_pretty_configuration(record, max_file_bytes);
     if (!text) {
-        report_error("Save Error", "Failed to serialize configuration: " + text.error());
+        report_error(shown_error("Save Error", "Failed to serialize configuration: " + text.error()));
         return;
     }
     // The old file stays as it was rather than give way to one that cannot be opened.
     if (text->size() > max_file_bytes) {
-        report_error("Save Error", "Failed to save configuration: " + save_too_large_text(max_file_bytes));
+        report_error(shown_error("Save Error", "Failed to save configuration: " + save_too_large_text(max_file_bytes)));
         return;
     }
     const Status written = write_file_atomic(target, text.value());
     if (!written) {
-        report_error("Save Error", "Failed to save configuration: " + written.error());
+        report_error(shown_error("Save Error", "Failed to save configuration: " + written.error()));
         return;
     }
 
@@ -299,16 +299,16 @@ void auto_save(App& app) {
             written = write_file_atomic(*app.current_file, text.value());
         if (written) return;
         app.modified = true;
-        std::cerr << "Auto-save failed: " << written.error() << std::endl;
+        report_error("Auto-save failed: ", written.error());
     } catch (const std::bad_alloc&) {
         app.modified = true;
-        std::cerr << "Auto-save failed: Cannot allocate memory" << std::endl;
+        report_error("Auto-save failed: Cannot allocate memory");
     } catch (const std::exception& e) {
         app.modified = true;
-        std::cerr << "Auto-save failed: " << e.what() << std::endl;
+        report_error("Auto-save failed: ", e.what());
     } catch (...) {
         app.modified = true;
-        std::cerr << "Auto-save failed: unknown error" << std::endl;
+        report_error("Auto-save failed: unknown error");
     }
 }
 

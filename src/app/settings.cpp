@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <system_error>
 
+#include "app/error_report.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"
 #include "platform/utf8.h"
@@ -67,20 +67,20 @@ void write_settings_file(const App& app) {
     const SettingsToWrite to_write = settings_to_write(app);
     const auto text = write_app_settings(to_write.settings);
     if (!text) {
-        std::cerr << "Failed to save app settings: " << text.error() << std::endl;
+        report_error("Failed to save app settings: ", text.error());
         return;
     }
 
     const Status written = write_file_atomic(path.value(), text.value());
     if (!written) {
-        std::cerr << "Failed to save app settings: " << written.error() << std::endl;
+        report_error("Failed to save app settings: ", written.error());
         return;
     }
     if (to_write.left_out == 1)
-        std::cerr << "App settings saved without 1 file path that is not valid UTF-8" << std::endl;
+        report_error("App settings saved without 1 file path that is not valid UTF-8");
     else if (to_write.left_out > 1)
-        std::cerr << "App settings saved without " << to_write.left_out << " file paths that are not valid UTF-8"
-                  << std::endl;
+        report_error("App settings saved without " + std::to_string(to_write.left_out) +
+                      " file paths that are not valid UTF-8");
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ void save_settings(const App& app) {
         write_settings_file(app);
     } catch (const std::exception& e) {
         // Out of memory: the settings file stays as it was.
-        std::cerr << "Failed to save app settings: " << e.what() << std::endl;
+        report_error("Failed to save app settings: ", e.what());
     }
 }
 

@@ -1,12 +1,10 @@
 #include "app/update_check.h"
 
-#include <exception>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "app/build_settings.h"
-#include "app/frame_waker.h"
 #include "app/https_client.h"
 #include "app/minisign.h"
 #include "app/semantic_version.h"
@@ -22,57 +20,9 @@ namespace {
 // It only arises as the App goes, so no one reads it.
 constexpr std::string_view kInstallStoppedText = "The update install was stopped.";
 
-// The workers' names in their failure answers.
+// The jobs' names in their failure answers.
 constexpr std::string_view kCheckJob = "update check";
 constexpr std::string_view kInstallJob = "update install";
-
-// The text of the exception being handled.
-std::string current_exception_text() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-// Sends the answer that `work` gives, or the failure answer of an exception
-// that ends it, and wakes the window: an idle window would otherwise show
-// the work as running until the next input. Nothing leaves: when not even
-// the failure answer can be sent (no memory left), it is lost, and the
-// window shows the work as running.
-template <class Answer, class Work>
-void answer_and_wake(const Sender<Answer>& tx, std::string_view job, Work&& work) noexcept {
-    try {
-        std::optional<Answer> answer;
-        try {
-            answer.emplace(std::forward<Work>(work)());
-        } catch (...) {
-            answer.emplace(Answer{"The " + std::string(job) + " stopped with an unexpected error: " +
-                                  current_exception_text()});
-        }
-        tx.send(std::move(*answer));
-        wake_frame();
-    } catch (...) {
-    }
-}
-
-// Starts `body` (given the sender and the stop token) on a worker thread
-// that the returned job owns. When no thread can be had, that failure is
-// the answer at once.
-template <class Answer, class Body>
-UpdateJob<Answer> spawn_worker(std::string_view job, Body body) {
-    auto [tx, rx] = make_channel<Answer>();
-    BackgroundJob worker([body = std::move(body), tx](std::stop_token stop) { body(tx, std::move(stop)); },
-                         [&] {
-                             answer_and_wake(tx, job, [&] {
-                                 return Answer{"The program could not start a thread for the " + std::string(job) +
-                                               "."};
-                             });
-                         });
-    return UpdateJob<Answer>{std::move(rx), std::move(worker)};
-}
 
 // The fixed name the installer is written under, by package format; only
 // an AppImage starts on this platform.
@@ -105,16 +55,10 @@ void start_update_check(App& app, bool manual) {
     app.update_check_manual = manual;
 }
 
-UpdateJob<UpdateCheckResult> spawn_update_check(UpdateConfig config) {
-    return spawn_worker<UpdateCheckResult>(
-        kCheckJob, [config = std::move(config)](const Sender<UpdateCheckResult>& tx, std::stop_token stop) {
-            update_check_worker(config, tx, std::move(stop));
-        });
-}
-
-void update_check_worker(const UpdateConfig& config, const Sender<UpdateCheckResult>& tx,
-                         std::stop_token stop) noexcept {
-    answer_and_wake(tx, kCheckJob, [&] { return check_for_update(config, stop); });
+Job<UpdateCheckResult> spawn_update_check(UpdateConfig config) {
+    return start_job<UpdateCheckResult>(
+        kCheckJob, [config = std::move(config)](std::stop_token stop) { return check_for_update(config, stop); },
+        [](const JobFailure& failure) { return UpdateCheckResult{failure.text()}; });
 }
 
 UpdateCheckResult check_for_update(const UpdateConfig& config, std::stop_token stop) {
@@ -160,17 +104,13 @@ void start_update_install(App& app) {
     app.update_state = update::Installing{};
 }
 
-UpdateJob<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release) {
-    return spawn_worker<UpdateInstallResult>(
-        kInstallJob, [config = std::move(config), package = std::move(release.updater_handle)](
-                         const Sender<UpdateInstallResult>& tx, std::stop_token stop) {
-            update_install_worker(config, package, tx, std::move(stop));
-        });
-}
-
-void update_install_worker(const UpdateConfig& config, const UpdatePackage& package,
-                           const Sender<UpdateInstallResult>& tx, std::stop_token stop) noexcept {
-    answer_and_wake(tx, kInstallJob, [&] { return install_update(config, package, stop); });
+Job<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release) {
+    return start_job<UpdateInstallResult>(
+        kInstallJob,
+        [config = std::move(config), package = std::move(release.updater_handle)](std::stop_token stop) {
+            return install_update(config, package, stop);
+        },
+        [](const JobFailure& failure) { return UpdateInstallResult{failure.text()}; });
 }
 
 UpdateInstallResult install_update(const UpdateConfig& config, const UpdatePackage& package,

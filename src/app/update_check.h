@@ -1,12 +1,11 @@
 #pragma once
 // The update check: once automatically on the first frame and whenever the
 // user asks, a worker asks the release endpoint for a newer version and
-// answers once over a channel; "Install Update" starts a second worker that
-// downloads the package, verifies its signature in memory, writes it to a
-// private temporary folder and starts it. The App owns both workers (see
-// UpdateJob): when it goes, a transfer that runs stops and the worker is
-// waited for. The per-frame update applies the answers without blocking
-// (poll_update_channels, with the update window).
+// answers once; "Install Update" starts a second worker that downloads the
+// package, verifies its signature in memory, writes it to a private
+// temporary folder and starts it. Both are background jobs
+// (app/background_job.h) that the App holds: when it goes, a transfer that
+// runs stops and the worker is waited for. The frame applies their answers.
 
 #include <chrono>
 #include <filesystem>
@@ -56,14 +55,9 @@ UpdateConfig build_update_config();
 // answer in the window, automatic ones on the status line.
 void start_update_check(App& app, bool manual);
 
-// Runs `check_for_update` on a worker thread that the returned job owns;
-// its one answer arrives on the job's receiver, and the worker then wakes the
-// window (wake_frame). When no thread can be had, the answer is that failure.
-UpdateJob<UpdateCheckResult> spawn_update_check(UpdateConfig config);
-// The worker's body: sends the check's answer, or the failure answer of an
-// exception that ended it, and wakes the window. Nothing leaves it.
-void update_check_worker(const UpdateConfig& config, const Sender<UpdateCheckResult>& tx,
-                         std::stop_token stop) noexcept;
+// Runs `check_for_update` as a job; when an exception ends it, or no
+// thread can be had, the answer is that failure's text.
+Job<UpdateCheckResult> spawn_update_check(UpdateConfig config);
 
 // Asks the endpoints in order for the manifest: no update, a newer release,
 // or an error text. Makes no connection when no endpoint is an https
@@ -74,9 +68,7 @@ UpdateCheckResult check_for_update(const UpdateConfig& config, std::stop_token s
 void start_update_install(App& app);
 
 // The same for `install_update`.
-UpdateJob<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release);
-void update_install_worker(const UpdateConfig& config, const UpdatePackage& package,
-                           const Sender<UpdateInstallResult>& tx, std::stop_token stop) noexcept;
+Job<UpdateInstallResult> spawn_update_install(UpdateConfig config, UpdateRelease release);
 
 // Downloads the package, verifies it against the configured key in memory,
 // writes it to a fresh private folder and starts it; nullopt on success,

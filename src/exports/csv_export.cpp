@@ -197,9 +197,8 @@ std::string build_csv_export(const App& app) {
 
 void export_csv(const App& app) {
     // The text is always built: there is no build failure to report.
-    static constexpr ExportFile kCsvFile{
-        .filter_name = "CSV files",
-        .extension = "csv",
+    static const ExportFile kCsvFile{
+        .filter = {"CSV files", {"csv"}},
         .name_suffix = "_routing.csv",
         .save_failure = "Failed to save CSV file:",
         .save_closing = "Please check that the file is not open in another program."};

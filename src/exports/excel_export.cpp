@@ -59,10 +59,9 @@ Result<std::string> build_excel_workbook(const App& app) {
 }
 
 void export_excel(const App& app) {
-    static constexpr ExportFile kExcelFile{
+    static const ExportFile kExcelFile{
         .build_failure = "Failed to generate Excel file:",
-        .filter_name = "Excel files",
-        .extension = "xlsx",
+        .filter = {"Excel files", {"xlsx"}},
         .name_suffix = "_routing.xlsx",
         .save_failure = "Failed to save Excel file:",
         .save_closing = "If the file is open in Excel, please close it and try again."};

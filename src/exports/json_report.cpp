@@ -163,10 +163,9 @@ Result<std::string> build_json_report(const App& app) {
 }
 
 void export_json_report(const App& app) {
-    static constexpr ExportFile kJsonFile{
+    static const ExportFile kJsonFile{
         .build_failure = "Failed to generate JSON report:",
-        .filter_name = "JSON files",
-        .extension = "json",
+        .filter = {"JSON files", {"json"}},
         .name_suffix = "_routing_report.json",
         .save_failure = "Failed to save JSON file:",
         .save_closing = "Please check that the file is not open in another program."};

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <system_error>
 
+#include "app/error_report.h"
 #include "model/utf8.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
@@ -135,6 +135,15 @@ bool run_converter(Stage stage, const std::string& candidate, const ConverterArg
 
 }  // namespace
 
+// Both lists begin with the converters' places under the Windows program
+// folders ("ProgramFiles", "ProgramFiles(x86)"), as the program has tried
+// them from its start. Here these variables are normally unset, and
+// "C:\Program Files\..." is no path on this system: candidate_present
+// skips such candidates without looking, and the bare names that follow,
+// found on $PATH, are the converters that run. The Windows places stay so
+// that the converters keep the order they always had; a variable set to an
+// absolute folder makes its candidate one file in that folder (the
+// backslashes are part of the file's name), tried like any other.
 std::vector<std::string> wkhtmltopdf_candidates() {
     const std::string suffix = "\\wkhtmltopdf\\bin\\wkhtmltopdf.exe";
     return {program_folder("ProgramFiles", "C:\\Program Files") + suffix,
@@ -195,8 +204,7 @@ PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, st
     }
     if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
     if (last_error.find("not found") == std::string::npos)
-        std::cerr << "wkhtmltopdf HTML\u2192PDF conversion failed: " + last_error + ". Trying headless Chromium...\n"
-                  << std::flush;
+        report_error("wkhtmltopdf HTML\u2192PDF conversion failed: " + last_error + ". Trying headless Chromium...");
 
     const std::string address = browser_page_address(request.html_path);
     last_error.clear();
@@ -213,15 +221,14 @@ PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, st
     }
     if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
 
-    std::cerr << "Headless HTML\u2192PDF conversion failed: No working headless browser found for HTML\u2192PDF "
+    report_error("Headless HTML\u2192PDF conversion failed: No working headless browser found for HTML\u2192PDF "
                  "conversion. Last error: " +
-                     last_error + ". Opening HTML in browser instead for manual Print\u2192PDF.\n"
-              << std::flush;
+                 last_error + ". Opening HTML in browser instead for manual Print\u2192PDF.");
     // Quitting does not wait for the opener's patience.
     const Status opened = open_with_default_app(html, kOpenerPatience, stop);
     if (stop.stop_requested()) return PdfConversionOutcome::Stopped;
     if (!opened) {
-        std::cerr << "Also failed to open HTML in browser: " + opened.error() + "\n" << std::flush;
+        report_error("Also failed to open HTML in browser: ", opened.error());
         return PdfConversionOutcome::NotOpened;
     }
     return PdfConversionOutcome::OpenedForPrint;

@@ -26,11 +26,12 @@ struct PdfConversionRequest {
 // What a conversion ended in: PdfConversionOutcome, with the job that waits
 // for it (app/pdf_export_job.h).
 
-// The converters in the order they are tried. A candidate holding a path
-// separator names one file (tried only when it is an absolute path that
-// exists here: the Windows program folders never are); a bare name is looked
-// up on $PATH. The program folders come from $ProgramFiles and
-// $ProgramFiles(x86), read at each call.
+// The converters in the order they are tried: first under the Windows
+// program folders (from $ProgramFiles and $ProgramFiles(x86), read at each
+// call, else "C:\Program Files" and "C:\Program Files (x86)"), then bare
+// names. A candidate holding a path separator names one file, tried only
+// when it is an absolute path that exists (the Windows places never are on
+// this system, so they are skipped); a bare name is looked up on $PATH.
 std::vector<std::string> wkhtmltopdf_candidates();
 std::vector<std::string> browser_candidates();
 

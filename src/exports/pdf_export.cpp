@@ -1,15 +1,13 @@
 #include "exports/pdf_export.h"
 
-#include <exception>
-#include <iostream>
+#include <system_error>
 
-#include "app/frame_waker.h"
-#include "exports/export_error.h"
+#include "app/error_report.h"
+#include "exports/export_file.h"
+#include "exports/fallback_pdf.h"
 #include "exports/html_report.h"
-#include "exports/legacy_pdf.h"
 #include "exports/report_buzz_status.h"
 #include "model/uuid.h"
-#include "platform/dialogs.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
 
@@ -19,47 +17,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The conversion as the worker runs it: whatever goes wrong on the way
-// (memory running out, say) ends in an answer, the fallback writer's turn.
-PdfConversionOutcome convert_or_fall_back(const PdfConversionRequest& request, std::stop_token stop) noexcept {
-    try {
-        return convert_html_to_pdf(request, stop);
-    } catch (const std::exception& e) {
-        try {
-            std::cerr << "HTML\u2192PDF conversion failed: " << e.what() << "\n" << std::flush;
-        } catch (...) {
-        }
-    } catch (...) {
-    }
-    return stop.stop_requested() ? PdfConversionOutcome::Stopped : PdfConversionOutcome::NotOpened;
-}
+constexpr std::string_view kConversionJob = "PDF conversion";
 
+// Starts the conversion as a job that the App holds until the frame takes
+// its answer. The answer carries what finishing the export needs, as it is
+// now; whatever ends the worker without an outcome (memory running out,
+// say, or no thread to be had) gives the fallback writer its turn.
 void start_conversion(App& app, PdfConversionRequest request) {
-    auto [sender, receiver] = make_channel<PdfConversionOutcome>();
+    PdfExportAnswer answer{.target = request.target,
+                           .configuration_name = app.config_header.name,
+                           .buzz_status = report_buzz_status(app).status};
     set_status_message(app, kPdfConvertingText);
-    // Without a thread to be had, the job converts here, holding the frame
-    // meanwhile. No exception leaves the worker.
-    BackgroundJob worker([request, sender](std::stop_token stop) noexcept {
-        const PdfConversionOutcome outcome = convert_or_fall_back(request, stop);
-        try {
-            sender.send(outcome);
-            wake_frame();
-        } catch (...) {
-        }
-    });
-    app.pdf_export = PdfExportJob{receiver, request.target, app.config_header.name, report_buzz_status(app).status,
-                                  std::move(worker)};
-}
-
-void finish(App& app, const PdfExportJob& job, PdfConversionOutcome outcome, MonotonicInstant now) {
-    switch (outcome) {
-        case PdfConversionOutcome::Converted: break;
-        case PdfConversionOutcome::OpenedForPrint: set_status_message(app, kPdfOpenedForPrintText, now); break;
-        case PdfConversionOutcome::NotOpened:
-            write_legacy_pdf(job.configuration_name, job.buzz_status, job.target);
-            break;
-        case PdfConversionOutcome::Stopped: break;
-    }
+    app.pdf_export = start_job<PdfExportAnswer>(
+        kConversionJob,
+        [request = std::move(request), answer](std::stop_token stop) {
+            PdfExportAnswer converted = answer;
+            converted.outcome = convert_html_to_pdf(request, stop);
+            return converted;
+        },
+        [answer](const JobFailure& failure) {
+            PdfExportAnswer failed = answer;
+            failed.outcome = PdfConversionOutcome::NotOpened;
+            failed.failure = failure.exception.value_or(failure.text());
+            return failed;
+        });
 }
 
 }  // namespace
@@ -74,22 +55,25 @@ Result<fs::path> write_report_temp_file(const fs::path& folder, std::string_view
 
 void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_limit) {
     if (app.pdf_export) return;
-    const auto target = pick_file_to_save({{"PDF files", {"pdf"}}, {"All files", {"*"}}}, std::nullopt,
-                                          app.config_header.name + "_routing.pdf");
+    static const ExportFile kPdfFile{
+        .filter = {"PDF files", {"pdf"}},
+        .name_suffix = "_routing.pdf",
+        .save_failure = "Failed to save PDF file:",
+        .save_closing = "Please check that the file is not open in another program."};
+    const auto target = choose_export_target(app, kPdfFile);
     if (!target) return;
     // A converter's PDF replaces the target as a save does: a file that a
     // save could not replace (marked read-only, say), or a folder that takes
     // no new file, is refused here, as the other exports refuse it, before
     // anything is converted or opened.
     if (auto replaceable = check_replaceable(*target); !replaceable) {
-        report_export_failure("Failed to save PDF file:", replaceable.error(),
-                              "Please check that the file is not open in another program.");
+        report_save_failure(kPdfFile, replaceable.error());
         return;
     }
 
     auto html = build_html_report(app);
     if (!html) {
-        std::cerr << "Failed to generate HTML report: " + html.error() + "\n" << std::flush;
+        report_error("Failed to generate HTML report: ", html.error());
         export_legacy_pdf(app, *target);
         return;
     }
@@ -97,29 +81,11 @@ void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_lim
     const fs::path folder = fs::absolute(temp_directory(), ec);
     auto temp = ec ? Result<fs::path>(Error{ec.message()}) : write_report_temp_file(folder, app.config_header.name, html.value());
     if (!temp) {
-        std::cerr << "Failed to write temp HTML (falling back to legacy PDF): " + temp.error() + "\n" << std::flush;
+        report_error("Failed to write temp HTML (falling back to legacy PDF): ", temp.error());
         export_legacy_pdf(app, *target);
         return;
     }
     start_conversion(app, PdfConversionRequest{temp.value(), *target, converter_time_limit});
-}
-
-void poll_pdf_export(App& app, MonotonicInstant now) {
-    if (!app.pdf_export) return;
-    const std::optional<PdfConversionOutcome> outcome = app.pdf_export->outcome.try_recv();
-    if (!outcome) {
-        // Another message may have taken the line meanwhile; ours returns
-        // once that one has expired.
-        if (!app.status_message) set_status_message(app, kPdfConvertingText, now);
-        return;
-    }
-    PdfExportJob job = std::move(*app.pdf_export);
-    app.pdf_export.reset();
-    if (app.status_message == kPdfConvertingText) {
-        app.status_message.reset();
-        app.status_expires_at.reset();
-    }
-    finish(app, job, *outcome, now);
 }
 
 }  // namespace tarrow

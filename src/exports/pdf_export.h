@@ -17,13 +17,12 @@ inline constexpr const char* kPdfConvertingText = "Converting the report to PDF\
 inline constexpr const char* kPdfOpenedForPrintText = "Opened HTML report in browser \u2014 use Print \u2192 Save as PDF.";
 
 // Asks for the target, writes the report to the temporary folder and starts
-// the conversion; does nothing while one is still running. A cancelled
-// dialog does nothing at all.
+// the conversion as a job (app.pdf_export), saying so on the status line;
+// does nothing while one is still running. A cancelled dialog does nothing
+// at all. The frame finishes the export with the job's answer: nothing more
+// once a converter wrote the PDF, a status message once the report is open
+// for printing, else the fallback writer.
 void export_pdf(App& app, std::chrono::steady_clock::duration converter_time_limit = kConverterTimeLimit);
-
-// Per frame: keeps the status line saying that a conversion runs, and once
-// it has ended finishes the export (status message or fallback writer).
-void poll_pdf_export(App& app, MonotonicInstant now);
 
 // The report's temporary file: "tarrow_report_", the file-safe name, a new
 // UUID and ".html" in `folder`, created for the owner only.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "ui/embedded_data.h"
 
@@ -35,11 +34,6 @@ Result<std::string> read_status_icon(const char* path) {
         return std::string(reinterpret_cast<const char*>(own.data()), own.size());
     }
     return bytes;
-}
-
-std::optional<std::filesystem::path> choose_export_target(const char* filter_name, const char* extension,
-                                                          const std::string& default_name) {
-    return pick_file_to_save({{filter_name, {extension}}, {"All files", {"*"}}}, std::nullopt, default_name);
 }
 
 }  // namespace tarrow

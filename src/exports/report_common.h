@@ -1,11 +1,9 @@
 #pragma once
-// What the exports and reports share beyond the download page and the
-// "Export Error" box: the label of a source in the source tables, the save
-// dialog of an export and the status icons. (The group a video channel names
-// is model/video.h's find_video_group.)
+// What the exports and reports share beyond the download page, the save
+// flow and the "Export Error" box: the label of a source in the source
+// tables and the status icons. (The group a video channel names is
+// model/video.h's find_video_group.)
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -43,10 +41,5 @@ inline constexpr const char* worry = "assets/tarrow-worry.png";
 // from. An error only for a path that can be neither read nor found among
 // the program's pictures.
 Result<std::string> read_status_icon(const char* path);
-
-// The save dialog of an export: the one filter, then "All files"; no title
-// and no starting folder. None when the user cancelled.
-std::optional<std::filesystem::path> choose_export_target(const char* filter_name, const char* extension,
-                                                          const std::string& default_name);
 
 }  // namespace tarrow

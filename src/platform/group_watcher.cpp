@@ -49,8 +49,10 @@ constexpr long kGoneCheckNs = 10'000'000;
 
     const pid_t group = ::getpid();
     if (plan.file != nullptr) {
-        // The watcher cannot outlive its own kill of the group: a helper
-        // leaves the group, kills it and then removes the file.
+        // The file goes only once the group is gone, and the watcher is of
+        // the group: it cannot see the end of its own kill. A remover leaves
+        // the group, kills it (this watcher with it) and, on its own then,
+        // waits for the group to be gone and removes the file.
         const pid_t remover = ::fork();
         if (remover == 0) {
             ::setpgid(0, 0);
@@ -62,6 +64,11 @@ constexpr long kGoneCheckNs = 10'000'000;
             ::unlink(plan.file);
             ::_exit(0);
         }
+        // The remover's kill ends this watcher in this wait, or before it
+        // gets there: the wait does not return then. It returns only when
+        // the remover ended without making its kill (killed itself); then,
+        // as when no remover could be started, the watcher kills the group
+        // below, and the file stays.
         if (remover > 0) {
             int status = 0;
             while (::waitpid(remover, &status, 0) < 0 && errno == EINTR) {

@@ -1,15 +1,16 @@
-// One frame of the program, in a fixed order: update answers, status expiry,
-// shortcuts, Escape, the close request, then the panels, windows and dialogs.
+// One frame of the program, in a fixed order: the background jobs' answers,
+// the first update check, status expiry, shortcuts, Escape, the close
+// request, then the panels, windows and dialogs.
 #include <imgui.h>
 
 #include "app/update_check.h"
 #include "check/routing_check.h"
 #include "editor/video_group_windows.h"
-#include "exports/pdf_export.h"
 #include "shell/central_panel.h"
 #include "shell/command_guard.h"
 #include "shell/config_dialogs.h"
 #include "shell/frame.h"
+#include "shell/job_answers.h"
 #include "shell/menu_bar.h"
 #include "shell/shell_actions.h"
 #include "shell/shortcuts.h"
@@ -36,13 +37,13 @@ void app_update(App& app, FrameContext& ctx) {
 
     // Each part runs also when one before it failed.
     run_frame_part(app, [&] {
-        poll_update_channels(app, ctx);
+        apply_job_answers(app, ctx);
         if (app.startup_update_check_pending) {
             app.startup_update_check_pending = false;
             start_update_check(app, false);
         }
         expire_status_message(app, ctx.now);
-        poll_pdf_export(app, ctx.now);
+        show_running_jobs(app, ctx.now);
     });
     run_frame_part(app, [&] {
         handle_shortcuts(app, ctx, shortcuts, consumer);

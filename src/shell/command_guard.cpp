@@ -1,11 +1,22 @@
+// Written against Dear ImGui 1.86. Closing what a failed part of the frame
+// left open reads and restores about 17 private fields of the toolkit's
+// context (imgui_internal.h), none of them its public interface: the stacks
+// of windows, fonts, colours, style variables, ids, disabled blocks, item
+// flags, groups and focus scopes, the tree depth, the wrap and item widths,
+// the current table and tab bar, the drag-and-drop state, the style's alpha
+// and the next window's and item's data. On an upgrade, revisit the names and
+// meaning of those fields (ImGuiContext, ImGuiWindow::DC, ImGuiStackSizes),
+// what ErrorCheckEndWindowRecover recovers by itself, and whether the toolkit
+// now offers a recovery of its own that replaces this; the tests of failed
+// commands (tests/shell/command_failures_test.cpp) show what must still hold.
 #include "shell/command_guard.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "app/error_report.h"
@@ -15,14 +26,14 @@ namespace tarrow {
 namespace {
 
 const char* const kTitle = "Unexpected Error";
+// What is reported when not even the message can be made (no memory left).
+constexpr std::string_view kNoMemoryLine = "The command stopped with an unexpected error.";
 
 std::string exception_text(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "unknown error";
+        return current_exception_text();
     }
 }
 
@@ -101,10 +112,10 @@ void close_toolkit_scopes(const FrameStacks& start) noexcept {
 
 void report_failed_command(const std::exception_ptr& failure) noexcept {
     try {
-        report_error(kTitle, failed_command_text(failure));
+        report_error(shown_error(kTitle, failed_command_text(failure)));
     } catch (...) {
         // Not even the message could be made (no memory left): one fixed line.
-        std::cerr << "The command stopped with an unexpected error." << std::endl;
+        report_error(kNoMemoryLine);
     }
 }
 
@@ -137,9 +148,9 @@ void recover_failed_frame_part(App& app, const FrameStacks& start, const std::ex
         // Reported once in a run: a part that fails in every frame, or two
         // that fail in turn, would otherwise open a box in every frame.
         const auto [reported, first_time] = app.reported_frame_failures.insert(failed_command_text(failure));
-        if (first_time) report_error(kTitle, *reported);
+        if (first_time) report_error(shown_error(kTitle, *reported));
     } catch (...) {
-        std::cerr << "The command stopped with an unexpected error." << std::endl;
+        report_error(kNoMemoryLine);
     }
 }
 

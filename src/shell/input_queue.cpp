@@ -4,7 +4,21 @@ namespace tarrow {
 
 namespace {
 
-bool is_modifier(int key) { return key >= key::LeftShift && key <= key::RightSuper; }
+using key::is_modifier;
+
+// What io.MouseClickedTime is set to for a press, before NewFrame, so that
+// the toolkit's test (its frame time less this, against the double-click
+// time) gives the queue's answer: far in its future counts as a repeated
+// click, far in its past as a first one.
+constexpr double kRepeatedClick = 1e30;
+constexpr double kFirstClick = -1e30;
+
+bool valid_pointer(ImVec2 at) { return at.x != -FLT_MAX && at.y != -FLT_MAX; }
+
+// Where the toolkit takes the pointer to be: whole pixels (it cuts off the
+// fraction).
+float whole_pixels(float v) { return static_cast<float>(static_cast<int>(v)); }
+ImVec2 toolkit_pointer(ImVec2 at) { return valid_pointer(at) ? ImVec2(whole_pixels(at.x), whole_pixels(at.y)) : at; }
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -27,6 +41,7 @@ struct Step {
     bool last_was_press = false;  // the last event taken was that press
     bool character = false;
     bool waits_for_rest = false;  // the pointer moved with a button held in the last step
+    bool close = false;
     bool ended = false;
     float wheel_x = 0.0f, wheel_y = 0.0f;
 };
@@ -35,13 +50,28 @@ bool mouse_in(const Step& s) { return s.pointer || s.button || s.wheel; }
 
 }  // namespace
 
-void InputQueue::push(const InputEvent& event) {
+void InputQueue::push(const InputEvent& event, InputTime time) {
     if (const auto* b = std::get_if<MouseButton>(&event); b && (b->button < 0 || b->button >= kButtons)) return;
     if (const auto* k = std::get_if<KeyChanged>(&event); k && (k->key < 0 || k->key >= kKeys)) return;
-    events_.push_back(event);
+    events_.push_back({event, time});
 }
 
-bool InputQueue::apply(ImGuiIO& io) {
+bool InputQueue::repeats_last_press(const ImGuiIO& io, int button, InputTime time) {
+    Press& last = last_presses_[button];
+    const ImVec2 at = toolkit_pointer(pointer_);
+    bool repeats = false;
+    if (last.happened) {
+        const float apart = std::chrono::duration<float>(time - last.time).count();
+        // As the toolkit: a pointer off the window is no distance away.
+        const ImVec2 moved = valid_pointer(at) ? ImVec2(at.x - last.at.x, at.y - last.at.y) : ImVec2(0.0f, 0.0f);
+        repeats = apart < io.MouseDoubleClickTime &&
+                  moved.x * moved.x + moved.y * moved.y < io.MouseDoubleClickMaxDist * io.MouseDoubleClickMaxDist;
+    }
+    last = {true, time, at};
+    return repeats;
+}
+
+InputStep InputQueue::apply(ImGuiIO& io) {
     Step s;
     s.waits_for_rest = moved_while_held_;
     moved_while_held_ = false;
@@ -50,7 +80,7 @@ bool InputQueue::apply(ImGuiIO& io) {
 
     // Takes the event into this step, or returns false when the step ends
     // before it.
-    const auto take = [&](const InputEvent& event) -> bool {
+    const auto take = [&](const InputEvent& event, InputTime time) -> bool {
         return std::visit(
             Overloaded{
                 [&](const PointerMoved& e) {
@@ -76,6 +106,11 @@ bool InputQueue::apply(ImGuiIO& io) {
                         return false;
                     buttons_[e.button] = e.down;
                     any_held = any_held || e.down;
+                    if (e.down) {
+                        const bool repeated = repeats_last_press(io, e.button, time);
+                        io.MouseClickedTime[e.button] = repeated ? kRepeatedClick : kFirstClick;
+                        io.MouseClickedPos[e.button] = toolkit_pointer(pointer_);
+                    }
                     s.changed_buttons[e.button] = true;
                     s.button = true;
                     return true;
@@ -123,12 +158,19 @@ bool InputQueue::apply(ImGuiIO& io) {
                     s.ended = true;
                     return true;
                 },
+                [&](const CloseRequested&) {
+                    if (s.anything) return false;
+                    s.close = true;
+                    s.ended = true;
+                    return true;
+                },
             },
             event);
     };
 
+    const std::uint64_t applied_before = applied_;
     while (!events_.empty() && !s.ended) {
-        if (!take(events_.front())) break;
+        if (!take(events_.front().event, events_.front().time)) break;
         // Only events that changed something shape the step; the others are
         // flagged nowhere and so never end one.
         s.anything = s.anything || s.pointer || s.button || s.wheel || s.modifier || s.key || s.character;
@@ -147,7 +189,7 @@ bool InputQueue::apply(ImGuiIO& io) {
     io.KeyShift = keys_[key::LeftShift] || keys_[key::RightShift];
     io.KeyAlt = keys_[key::LeftAlt] || keys_[key::RightAlt];
     io.KeySuper = keys_[key::LeftSuper] || keys_[key::RightSuper];
-    return !events_.empty();
+    return {.took_events = applied_ != applied_before, .close_requested = s.close, .events_left = !events_.empty()};
 }
 
 }  // namespace tarrow

@@ -1,28 +1,37 @@
 #pragma once
 // The window's input in the order it came: pointer moves, mouse buttons, the
-// wheel, keys, typed characters and focus changes, handed to the GUI toolkit
-// one step per frame. The toolkit samples its input once per frame (where the
-// pointer is, which buttons and keys are down, the wheel, the characters) and
-// its widgets react in drawing order, not in the order things happened. So a
-// frame takes several events only where their order cannot show: a click
-// that came before Ctrl+S acts before it, a button or key pressed and let go
-// between two frames still counts for a frame, and nothing is lost.
+// wheel, keys, typed characters, focus changes and close requests, each with
+// its time, handed to the GUI toolkit one step per frame. It stands in for
+// the toolkit's own event queue, which this version (1.86) lacks: from 1.87
+// on the toolkit queues events itself (io.AddKeyEvent, io.AddMousePosEvent,
+// io.AddMouseButtonEvent, ...) and takes them in order over frames, and on
+// an upgrade this queue gives way to that one.
+//
+// The toolkit samples its input once per frame (where the pointer is, which
+// buttons and keys are down, the wheel, the characters) and its widgets react
+// in drawing order, not in the order things happened. So a frame takes
+// several events only where their order cannot show: a click that came
+// before Ctrl+S acts before it, a button or key pressed and let go between
+// two frames still counts for a frame, a close request waits for the input
+// that came before it, and nothing is lost. The toolkit times double clicks
+// on its frame clock; the queue has it decide them by when and where the
+// presses happened, however the frames fall.
 
 #include <imgui.h>
 
 #include <array>
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <variant>
 
+#include "ui/key_codes.h"
+
 namespace tarrow {
 
-// Modifier key codes of the window layer (GLFW).
-namespace key {
-inline constexpr int LeftShift = 340, LeftControl = 341, LeftAlt = 342, LeftSuper = 343, RightShift = 344,
-                     RightControl = 345, RightAlt = 346, RightSuper = 347;
-}  // namespace key
+// When an event happened (the window's clock; the tests inject theirs).
+using InputTime = std::chrono::steady_clock::time_point;
 
 // The pointer is at this point of the window.
 struct PointerMoved {
@@ -56,16 +65,28 @@ struct CharacterTyped {
 struct FocusChanged {
     bool focused = false;
 };
-using InputEvent =
-    std::variant<PointerMoved, PointerLeft, MouseButton, WheelTurned, KeyChanged, CharacterTyped, FocusChanged>;
+// The window system asked to close the window (its title bar's close button,
+// Alt+F4): acted on after the input that came before it.
+struct CloseRequested {};
+using InputEvent = std::variant<PointerMoved, PointerLeft, MouseButton, WheelTurned, KeyChanged, CharacterTyped,
+                                FocusChanged, CloseRequested>;
+
+// What one step handed on.
+struct InputStep {
+    bool took_events = false;      // the step took at least one event
+    bool close_requested = false;  // the step is a close request
+    bool events_left = false;      // events wait for later frames
+};
 
 class InputQueue {
 public:
     static constexpr int kButtons = static_cast<int>(sizeof(ImGuiIO::MouseDown) / sizeof(bool));
     static constexpr int kKeys = static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(bool));
 
-    // Buttons and keys the toolkit has no place for are ignored.
-    void push(const InputEvent& event);
+    // Buttons and keys the toolkit has no place for are ignored. `time` is
+    // when the event happened; only a button press's time counts (for
+    // double clicks).
+    void push(const InputEvent& event, InputTime time);
 
     // Before the frame starts (after the window layer's own update): applies
     // the next step of waiting events in order and writes the state they
@@ -88,12 +109,21 @@ public:
     //   the modifiers it came with; with Ctrl down a character is not typed);
     // - a character after a key press other than the one right before it
     //   (text fields take characters before keys);
-    // - a focus change, which also ends the step (losing the focus lets go of
-    //   every key and button).
+    // - a focus change or a close request, each a step of its own (losing
+    //   the focus lets go of every key and button; the frame that sees the
+    //   close request has seen everything that came before it).
     // Consecutive moves keep the last point, consecutive wheel steps add up.
     // Events that change nothing (a release of a key that is up) join any
-    // step. Returns true when events are left for later frames.
-    bool apply(ImGuiIO& io);
+    // step.
+    //
+    // A press is a repeated click (the second of a double click, the third
+    // of a triple click, ...) when it came less than io.MouseDoubleClickTime
+    // after the last press of its button, and less than
+    // io.MouseDoubleClickMaxDist away from it: the toolkit's own rule, on the
+    // events' times. The step sets io.MouseClickedTime and io.MouseClickedPos
+    // of the pressed button so that the toolkit, in NewFrame, comes to the
+    // same answer on its frame clock.
+    InputStep apply(ImGuiIO& io);
 
     bool empty() const { return events_.empty(); }
     // Events applied so far, counting from the first.
@@ -106,10 +136,25 @@ public:
     bool key_down(int key) const { return key >= 0 && key < kKeys && keys_[key]; }
 
 private:
-    std::deque<InputEvent> events_;
+    struct Queued {
+        InputEvent event;
+        InputTime time;
+    };
+    // The last press of a button: when and where.
+    struct Press {
+        bool happened = false;
+        InputTime time;
+        ImVec2 at;
+    };
+    // Whether a press of `button` at `time`, where the pointer is now,
+    // repeats the last one; remembers it as the last.
+    bool repeats_last_press(const ImGuiIO& io, int button, InputTime time);
+
+    std::deque<Queued> events_;
     ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
     std::array<bool, kButtons> buttons_{};
     std::array<bool, kKeys> keys_{};
+    std::array<Press, kButtons> last_presses_{};
     bool moved_while_held_ = false;  // in the last step
     std::uint64_t applied_ = 0;
 };

@@ -3,7 +3,6 @@
 #include <imgui_internal.h>
 
 #include "shell/shell_actions.h"
-#include "shell/shortcuts.h"
 
 namespace tarrow {
 

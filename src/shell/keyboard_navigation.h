@@ -10,17 +10,9 @@
 #include <imgui.h>
 
 #include "app/app.h"
+#include "ui/key_codes.h"
 
 namespace tarrow {
-
-// Key codes of the window layer (GLFW) that the navigation and the text
-// fields use, besides the letters of the shortcuts and Escape.
-namespace key {
-inline constexpr int Space = 32, V = 86, X = 88, Y = 89, Z = 90;
-inline constexpr int Enter = 257, Tab = 258, Backspace = 259, Insert = 260, Delete = 261, Right = 262, Left = 263,
-                     Down = 264, Up = 265, PageUp = 266, PageDown = 267, Home = 268, End = 269;
-inline constexpr int KeypadEnter = 335;
-}  // namespace key
 
 // Once, when the toolkit's context is made: keyboard navigation on, with the
 // window layer's key codes for the keys the navigation and the text fields

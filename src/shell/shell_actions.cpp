@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
-#include <system_error>
 
+#include "app/error_report.h"
 #include "app/project_io.h"
 #include "app/settings.h"
 #include "app/update_check.h"
@@ -16,6 +15,7 @@
 #include "exports/json_report.h"
 #include "exports/pdf_export.h"
 #include "model/legacy.h"
+#include "platform/files.h"
 #include "shell/command_guard.h"
 
 namespace tarrow {
@@ -168,10 +168,8 @@ void expire_status_message(App& app, MonotonicInstant now) {
 
 void open_recent_file(App& app, const std::filesystem::path& entry) {
     const std::filesystem::path path = entry;  // entry may live in recent_files
-    std::error_code ec;
-    (void)std::filesystem::status(path, ec);
-    if (ec) {
-        std::cerr << "File no longer exists: " << path.string() << '\n';
+    if (!path_reachable(path)) {
+        report_error("File no longer exists: ", path.native());
         std::erase(app.recent_files, path);
         save_settings(app);
         return;

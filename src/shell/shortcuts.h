@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/key_codes.h"
+
 namespace tarrow {
 
 enum class ShortcutAction {
@@ -30,15 +32,8 @@ enum class ShortcutAction {
     ToggleTheme,
 };
 
-// Key codes are the window layer's (GLFW), which is how ImGui's key array is
-// indexed in this program.
-namespace key {
-inline constexpr int A = 65, B = 66, C = 67, E = 69, H = 72, J = 74, M = 77, N = 78, O = 79, P = 80, Q = 81,
-                     R = 82, S = 83, T = 84;
-inline constexpr int Escape = 256;
-}  // namespace key
-
-// Ctrl is always part of a shortcut; Shift optionally.
+// Ctrl is always part of a shortcut; Shift optionally. Keys by the program's
+// codes (ui/key_codes.h).
 struct Shortcut {
     ShortcutAction action;
     bool shift = false;

@@ -5,7 +5,6 @@
 #include <cfloat>
 
 #include "app/update_check.h"
-#include "shell/shell_actions.h"
 #include "ui/fonts.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
@@ -82,43 +81,6 @@ void show_update_window(App& app) {
         update_window_buttons(app);
     }
     ImGui::End();
-}
-
-void poll_update_channels(App& app, FrameContext& ctx) {
-    // Dropping a job once its answer is here waits for its worker, which
-    // has nothing left to do but wake the window.
-    if (app.update_check_rx) {
-        if (std::optional<UpdateCheckResult> answer = app.update_check_rx->answer.try_recv()) {
-            app.update_check_rx.reset();
-            if (std::holds_alternative<UpdateCheckResult::NoUpdate>(answer->outcome)) {
-                app.update_state = update::UpToDate{};
-                if (!app.update_check_manual) set_status_message(app, "No updates available.", ctx.now);
-            } else if (auto* error = std::get_if<std::string>(&answer->outcome)) {
-                app.update_state = update::CheckFailed{std::move(*error)};
-                if (!app.update_check_manual) set_status_message(app, "Update check failed.", ctx.now);
-            } else {
-                app.update_state = update::Available{std::get<UpdateRelease>(std::move(answer->outcome))};
-                if (app.update_check_manual)
-                    app.update_window_open = true;
-                else
-                    set_status_message(app, "Update available. Use Help -> Check for Updates...", ctx.now);
-            }
-        }
-    }
-    if (app.update_install_rx) {
-        if (std::optional<UpdateInstallResult> answer = app.update_install_rx->answer.try_recv()) {
-            app.update_install_rx.reset();
-            if (!*answer) {
-                app.update_state = update::Installed{};
-                set_status_message(app, "Update installed. Restart to finish.", ctx.now);
-                // The installer runs on its own now; the program ends the
-                // way Quit ends it, never from the worker.
-                quit_requested(app, ctx);
-            } else {
-                app.update_state = update::InstallFailed{std::move(**answer)};
-            }
-        }
-    }
 }
 
 }  // namespace tarrow

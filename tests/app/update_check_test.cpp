@@ -284,7 +284,7 @@ TEST_F(UpdateServer, InstallIsRefusedBeforeAnyDownloadWithoutAUsableKey) {
 
 // Polls the job's channel for its answer, within the bound of eventually().
 template <class Answer>
-std::optional<Answer> answer_of(const UpdateJob<Answer>& job) {
+std::optional<Answer> answer_of(const Job<Answer>& job) {
     std::optional<Answer> answer;
     testing::eventually([&] { return (answer = job.answer.try_recv()).has_value(); });
     return answer;
@@ -292,13 +292,13 @@ std::optional<Answer> answer_of(const UpdateJob<Answer>& job) {
 
 TEST_F(UpdateServer, WorkersAnswerOnceThroughTheirChannels) {
     offer("1.0.42");
-    const UpdateJob<UpdateCheckResult> check = spawn_update_check(config);
+    const Job<UpdateCheckResult> check = spawn_update_check(config);
     const std::optional<UpdateCheckResult> found = answer_of(check);
     ASSERT_TRUE(found);
     ASSERT_TRUE(release_of(*found));
     EXPECT_FALSE(check.answer.try_recv()) << "one answer only";
 
-    const UpdateJob<UpdateInstallResult> install = spawn_update_install(config, *release_of(*found));
+    const Job<UpdateInstallResult> install = spawn_update_install(config, *release_of(*found));
     const std::optional<UpdateInstallResult> installed = answer_of(install);
     ASSERT_TRUE(installed);
     EXPECT_FALSE(*installed);

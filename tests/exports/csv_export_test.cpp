@@ -9,13 +9,8 @@ namespace tarrow {
 namespace {
 
 using testing::export_fixture;
-using testing::FakePrograms;
-using testing::read_text;
 using testing::slot_with;
-using testing::TempDir;
 using testing::video_channel;
-using testing::write_text;
-using Args = std::vector<std::string>;
 
 TEST(CsvExport, FixtureBytes) {
     const App app = export_fixture();
@@ -122,48 +117,6 @@ TEST(CsvExport, UserTextCannotBreakARow) {
         EXPECT_EQ(rows[7], (std::vector<std::string>{"SDI", text, text, text, "1", "D 1.01", text, "Dante", "OK"}));
         EXPECT_EQ(rows[12], (std::vector<std::string>{"D 1.01", text, "NO", text, text + " (" + text + ")"}));
     }
-}
-
-class CsvExportAction : public ::testing::Test {
-protected:
-    FakePrograms fakes;
-    TempDir dir;
-    App app = export_fixture();
-    CsvExportAction() { fakes.install("zenity"); }
-};
-
-TEST_F(CsvExportAction, WritesTheChosenFileAndCancelWritesNothing) {
-    fakes.cancel();
-    export_csv(app);
-    fakes.answer((dir / "out.csv").string());
-    export_csv(app);
-    EXPECT_EQ(read_text(dir / "out.csv"), build_csv_export(app));
-    const Args dialog{"zenity", "--file-selection", "--save", "--confirm-overwrite", "--file-filter=CSV files | *.csv",
-                      "--file-filter=All files | *", "--filename=Studio A_routing.csv"};
-    EXPECT_EQ(fakes.calls(), (std::vector<Args>{dialog, dialog}));
-    EXPECT_FALSE(app.modified);
-}
-
-TEST_F(CsvExportAction, AFailedWriteIsReportedAndKeepsTheOldFile) {
-    // The write stops part-way, as on a full disk.
-    app.madi_channels[0].description = std::string(8000, 'x');
-    const auto target = dir / "out.csv";
-    write_text(target, "the good export");
-    fakes.answer(target.string());
-    const std::string err = testing::with_file_size_limit(4096, [&] {
-        ::testing::internal::CaptureStderr();
-        export_csv(app);
-        return ::testing::internal::GetCapturedStderr();
-    });
-    EXPECT_EQ(err, "Failed to save CSV file: File too large\n");
-    EXPECT_EQ(read_text(target), "the good export");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    const auto calls = fakes.calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1], (Args{"zenity", "--error", "--title=Export Error",
-                              "--text=Failed to save CSV file:\n\nFile too large\n\n"
-                              "Please check that the file is not open in another program.",
-                              "--no-markup"}));
 }
 
 }  // namespace

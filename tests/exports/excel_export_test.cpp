@@ -14,14 +14,11 @@ namespace tarrow {
 namespace {
 
 using testing::export_fixture;
-using testing::FakePrograms;
 using testing::FixedClock;
-using testing::read_text;
 using testing::slot_with;
 using testing::TempDir;
 using testing::video_channel;
 using Json = nlohmann::json;
-using Args = std::vector<std::string>;
 using Strings = std::vector<std::string>;
 
 const std::string kLink = download_page_address();
@@ -348,55 +345,6 @@ TEST(Excel, WriterLimitsEndTheBuild) {
     ASSERT_FALSE(wide_result);
     EXPECT_EQ(wide_result.error(), "Worksheet row or column index out of range.");
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
-}
-
-class ExcelExportAction : public ::testing::Test {
-protected:
-    FakePrograms fakes;
-    TempDir dir;
-    App app = export_fixture();
-    ExcelExportAction() { fakes.install("zenity"); }
-
-    std::string run_export() {
-        ::testing::internal::CaptureStderr();
-        export_excel(app);
-        return ::testing::internal::GetCapturedStderr();
-    }
-};
-
-TEST_F(ExcelExportAction, WritesTheChosenFileAndCancelWritesNothing) {
-    fakes.cancel();
-    EXPECT_EQ(run_export(), "");
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    fakes.answer((dir / "book.xlsx").string());
-    EXPECT_EQ(run_export(), "");
-    EXPECT_EQ(testing::read_workbook(read_text(dir / "book.xlsx"))["sheets"].size(), 5u);
-    const Args dialog{"zenity", "--file-selection", "--save", "--confirm-overwrite", "--file-filter=Excel files | *.xlsx",
-                      "--file-filter=All files | *", "--filename=Studio A_routing.xlsx"};
-    EXPECT_EQ(fakes.calls(), (std::vector<Args>{dialog, dialog}));
-    EXPECT_FALSE(app.modified);
-}
-
-TEST_F(ExcelExportAction, AFailedBuildShowsNoDialog) {
-    app.dante_channels[0].description = std::string(40000, 'd');
-    fakes.answer((dir / "book.xlsx").string());
-    EXPECT_EQ(run_export(), "Failed to generate Excel file: String exceeds Excel's limit of 32,767 characters.\n");
-    EXPECT_EQ(fakes.calls(), (std::vector<Args>{{"zenity", "--error", "--title=Export Error",
-                                                 "--text=Failed to generate Excel file:\n\n"
-                                                 "String exceeds Excel's limit of 32,767 characters.",
-                                                 "--no-markup"}}));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-}
-
-TEST_F(ExcelExportAction, AFailedWriteIsReported) {
-    fakes.answer((dir / "gone" / "book.xlsx").string());
-    EXPECT_EQ(run_export(), "Failed to save Excel file: No such file or directory\n");
-    const auto calls = fakes.calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1], (Args{"zenity", "--error", "--title=Export Error",
-                              "--text=Failed to save Excel file:\n\nNo such file or directory\n\n"
-                              "If the file is open in Excel, please close it and try again.",
-                              "--no-markup"}));
 }
 
 }  // namespace

@@ -13,13 +13,10 @@ namespace tarrow {
 namespace {
 
 using testing::export_fixture;
-using testing::FakePrograms;
 using testing::FixedClock;
-using testing::read_text;
 using testing::slot_with;
 using testing::TempDir;
 using testing::video_channel;
-using Args = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 TEST(JsonReport, WholeDocument) {
@@ -179,60 +176,6 @@ TEST(JsonReport, TheProjectLoaderRefusesTheReport) {
     EXPECT_NE(err.find("This appears to be an exported report file, not a configuration file."), std::string::npos) << err;
     EXPECT_EQ(app.config_header.name, "Open");
     EXPECT_TRUE(app.sdi_channels.empty());
-}
-
-class JsonExportAction : public ::testing::Test {
-protected:
-    FakePrograms fakes;
-    TempDir dir;
-    App app = export_fixture();
-    JsonExportAction() { fakes.install("zenity"); }
-};
-
-TEST_F(JsonExportAction, ReportIsTakenBeforeTheDialogAndWrittenToTheChoice) {
-    FixedClock clock;
-    fakes.answer((dir / "r.json").string());
-    export_json_report(app);
-    EXPECT_EQ(read_text(dir / "r.json"), build_json_report(app).value());
-    EXPECT_EQ(fakes.calls(), (std::vector<Args>{{"zenity", "--file-selection", "--save", "--confirm-overwrite",
-                                                 "--file-filter=JSON files | *.json", "--file-filter=All files | *",
-                                                 "--filename=Studio A_routing_report.json"}}));
-}
-
-TEST(JsonExportFailure, FailuresAreReported) {
-    TempDir dir;
-    const struct {
-        std::string name;
-        fs::path target;
-        std::string line;
-        Args dialogs;
-        std::string box;
-    } cases[] = {
-        {"Studio \xff", dir / "r.json", "Failed to generate JSON report: JSON serialize error: invalid UTF-8 in a text\n",
-         {}, "--text=Failed to generate JSON report:\n\nJSON serialize error: invalid UTF-8 in a text"},
-        {"Studio", dir / "gone" / "r.json", "Failed to save JSON file: No such file or directory\n",
-         {"--filename=Studio_routing_report.json"},
-         "--text=Failed to save JSON file:\n\nNo such file or directory\n\n"
-         "Please check that the file is not open in another program."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        FakePrograms fakes;
-        fakes.install("zenity");
-        fakes.answer(c.target.string());
-        App app = export_fixture();
-        app.config_header.name = c.name;
-        ::testing::internal::CaptureStderr();
-        export_json_report(app);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line);
-        const auto calls = fakes.calls();
-        ASSERT_EQ(calls.size(), c.dialogs.size() + 1);
-        if (!c.dialogs.empty()) {
-            EXPECT_EQ(calls[0].back(), c.dialogs[0]);
-        }
-        EXPECT_EQ(calls.back(), (Args{"zenity", "--error", "--title=Export Error", c.box, "--no-markup"}));
-        EXPECT_FALSE(fs::exists(c.target));
-    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@
 #include "exports/export_fixture.h"
 #include "exports/html_report.h"
 #include "exports/json_report.h"
-#include "exports/legacy_pdf.h"
+#include "exports/fallback_pdf.h"
 #include "exports/report_buzz_status.h"
 #include "large_facility.h"
 #include "model/time_text.h"
@@ -123,7 +123,7 @@ void write_exports(App& app, const fs::path& folder, const std::string& name) {
     write_bytes(folder / (name + ".csv"), build_csv_export(app));
     write_result(folder / (name + ".report.json"), build_json_report(app));
     write_result(folder / (name + ".xlsx"), build_excel_workbook(app));
-    write_legacy_pdf(app.config_header.name, report_buzz_status(app).status, folder / (name + ".pdf"));
+    write_fallback_pdf(app.config_header.name, report_buzz_status(app).status, folder / (name + ".pdf"));
     std::string issues;
     for (const std::string& issue : run_routing_check(app, GlyphForm::Plain)) issues += issue + '\n';
     write_bytes(folder / (name + ".routing-check.txt"), issues);

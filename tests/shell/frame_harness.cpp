@@ -7,7 +7,6 @@
 
 #include "model/legacy.h"
 #include "shell/keyboard_navigation.h"
-#include "shell/shortcuts.h"
 #include "ui/fonts.h"
 #include "ui/textures.h"
 
@@ -48,7 +47,10 @@ ImFontAtlas& shared_font_atlas() {
     return *atlas;
 }
 
-FrameHarness::FrameHarness() {
+FrameHarness::FrameHarness()
+    : frames_({.backend_new_frame = [this] { backend_new_frame(); }, .extra_widgets = [this] {
+                   if (extra_widgets) extra_widgets();
+               }}) {
     context_ = ImGui::CreateContext(&shared_font_atlas());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
@@ -79,20 +81,28 @@ FrameHarness::~FrameHarness() {
 FrameContext FrameHarness::frame() {
     if (before_frame) before_frame();
     ImGui::SetCurrentContext(context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DeltaTime = delta_time;
     recorder_.items.clear();
-    FrameContext ctx;
-    ctx.now = now;
-    ctx.close_requested = close_requested_this_frame(close_requests_, window_asked_to_close_);
-    window_asked_to_close_ = false;
-    start_frame();
-    app_update(app, ctx);
-    if (extra_widgets) extra_widgets();
-    ImGui::Render();
-    if (window_closes_after_frame(close_requests_, ctx)) closed_ = true;
+    const FrameContext ctx = frames_.run_frame(app, now);
     if (after_frame) after_frame(ctx);
     return ctx;
+}
+
+int FrameHarness::run_due_frames(int max_frames) {
+    int frames = 0;
+    while (frames_due() && !window_closed() && frames < max_frames) {
+        frame();
+        ++frames;
+    }
+    return frames;
+}
+
+void FrameHarness::push(const InputEvent& event) {
+    if (const auto* moved = std::get_if<PointerMoved>(&event)) polled_pointer_ = ImVec2(moved->x, moved->y);
+    if (std::holds_alternative<PointerLeft>(event)) polled_pointer_ = ImVec2(-FLT_MAX, -FLT_MAX);
+    if (const auto* button = std::get_if<MouseButton>(&event);
+        button && button->button >= 0 && button->button < InputQueue::kButtons)
+        polled_buttons_[button->button] = button->down;
+    frames_.push(event, now);
 }
 
 namespace {
@@ -103,22 +113,30 @@ bool same_pointer(ImVec2 in_io, ImVec2 queued) {
 }
 }  // namespace
 
-void FrameHarness::start_frame() {
+void FrameHarness::backend_new_frame() {
     ImGuiIO& io = ImGui::GetIO();
     // Input written past the queue would be overruled without a trace: a
     // test that does so stops here, saying what to use instead.
+    const InputQueue& input = frames_.input();
     bool buttons_as_queued = true;
     for (int b = 0; b < InputQueue::kButtons; ++b)
-        buttons_as_queued = buttons_as_queued && io.MouseDown[b] == input_.button_down(b);
-    if (!same_pointer(io.MousePos, input_.pointer()) || !buttons_as_queued) {
+        buttons_as_queued = buttons_as_queued && io.MouseDown[b] == input.button_down(b);
+    if (!same_pointer(io.MousePos, input.pointer()) || !buttons_as_queued) {
         std::fputs("FrameHarness: io.MousePos or io.MouseDown was written directly; queue the input "
                    "(move_to, mouse_button, click_at, ...)\n",
                    stderr);
         std::abort();
     }
-    input_.apply(io);
-    hand_keys_to_navigation(app, io);
-    ImGui::NewFrame();
+    io.DeltaTime = delta_time;
+    // GLFW's backend asks the window where the pointer is and which buttons
+    // are down now: a click pressed and let go since the last frame is up.
+    io.MousePos = polled_pointer_;
+    for (int b = 0; b < InputQueue::kButtons; ++b) io.MouseDown[b] = polled_buttons_[b];
+}
+
+void FrameHarness::start_frame() {
+    ImGui::SetCurrentContext(context_);
+    frames_.start_frame(now, app);
 }
 
 void FrameHarness::frames_until_applied() {
@@ -130,7 +148,7 @@ void FrameHarness::frames_until_applied() {
 
 int FrameHarness::run_input(int max_frames) {
     int frames = 0;
-    while (input_waiting() && frames < max_frames) {
+    while (input_waiting() && !window_closed() && frames < max_frames) {
         frame();
         ++frames;
     }
@@ -154,7 +172,7 @@ void FrameHarness::key_down(int key, Mods mods) {
 
 void FrameHarness::release_all_keys() {
     for (int k = 0; k < InputQueue::kKeys; ++k)
-        if (input_.key_down(k)) key_event(k, false);
+        if (frames_.input().key_down(k)) key_event(k, false);
 }
 
 void FrameHarness::queue_stroke(int key, Mods mods) {
@@ -166,11 +184,11 @@ void FrameHarness::queue_stroke(int key, Mods mods) {
 }
 
 FrameContext FrameHarness::press(int key, Mods mods) {
-    const std::uint64_t key_press = input_.pushed() + modifier_keys(mods).size();
+    const std::uint64_t key_press = frames_.input().pushed() + modifier_keys(mods).size();
     queue_stroke(key, mods);
     FrameContext ctx;
     do ctx = frame();
-    while (input_.applied() <= key_press);
+    while (frames_.input().applied() <= key_press);
     return ctx;
 }
 
@@ -183,7 +201,7 @@ void FrameHarness::type_text(std::string_view utf8) {
         const int length = ImTextCharFromUtf8(&code, at, end);
         if (length <= 0) break;
         at += length;
-        if (code != 0) input_.push(CharacterTyped{code});
+        if (code != 0) push(CharacterTyped{code});
     }
 }
 
@@ -279,11 +297,11 @@ bool FrameHarness::type_into(std::string_view field, std::string_view text, std:
     };
     if (!hover_found(find_it)) return false;
     press_and_release_mouse();  // the click puts the cursor into the field
-    press(key::A, kCtrl);        // select all
-    press(keys::Backspace);      // and delete it
+    press(key::A, kCtrl);     // select all
+    press(key::Backspace);    // and delete it
     type_text(text);
     frames_until_applied();
-    press(keys::Enter);
+    press(key::Enter);
     return true;
 }
 

@@ -1,18 +1,25 @@
 #pragma once
 // Headless frames of the whole program: an ImGui context without a window,
 // the program's fonts, a 1600 x 900 display, input fed the way the window
-// feeds it (pointer, buttons, wheel, keys by GLFW key code and characters,
-// all through the program's input queue), an injected clock, and a record of
-// what each frame drew. Each harness owns
-// a sandbox (see Sandbox), so no frame under test can touch the user's
-// settings or open a real dialog.
+// feeds it (pointer, buttons, wheel, keys by the program's key codes,
+// characters and close requests, all through the program's input queue,
+// stamped with the injected clock), and a record of what each frame drew.
+// Each harness owns a sandbox (see Sandbox), so no frame under test can touch
+// the user's settings or open a real dialog.
 //
-// The harness also plays the window's part in closing: a frame that sends the
-// close command delivers a close request to the next frame, and a close
-// request that the frame does not cancel closes the window.
+// Every frame is the window's own (WindowFrames::run_frame), with stand-ins
+// for the window layer and the renderer: the window layer's start of a frame
+// writes the pointer and the buttons as GLFW's backend polls them (where
+// they are now, after all input pushed so far), which the input queue must
+// overrule. Closing is the window's too: a close request waits in the input
+// queue behind the input pushed before it, a frame that sends the close
+// command delivers a close request to the next frame, and a close request
+// that the frame does not cancel closes the window.
 
 #include <imgui.h>
 
+#include <array>
+#include <cfloat>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,10 +29,11 @@
 #include <vector>
 
 #include "app/app.h"
-#include "shell/close_requests.h"
 #include "shell/frame.h"
 #include "shell/input_queue.h"
+#include "shell/window_frames.h"
 #include "support/test_env.h"
+#include "ui/key_codes.h"
 #include "ui/widgets.h"
 
 namespace tarrow::testing {
@@ -38,11 +46,8 @@ struct Mods {
 inline constexpr Mods kCtrl{.ctrl = true};
 inline constexpr Mods kCtrlShift{.ctrl = true, .shift = true};
 
-// GLFW's codes of the keys that text fields use, as the window layer reports them.
-namespace keys {
-inline constexpr int Enter = 257, Tab = 258, Backspace = 259, Delete = 261, Right = 262, Left = 263, Home = 268,
-                     End = 269;
-}
+// The program's key codes (ui/key_codes.h) under the harness's name.
+namespace keys = ::tarrow::key;
 
 // The program's fonts, built once per test process and shared by every
 // headless context (ImGui::CreateContext(&shared_font_atlas())).
@@ -63,9 +68,14 @@ public:
     MonotonicInstant now{std::chrono::hours(1)};  // moved only by advance()
     float delta_time = 1.0f / 60.0f;
 
-    // One frame: NewFrame, app_update, extra_widgets, Render. Delivers a
-    // pending close request; returns the frame's context.
+    // One frame of the window (WindowFrames::run_frame): the next step of
+    // queued input, app_update, extra_widgets; returns the frame's context.
     FrameContext frame();
+    // Whether the window would run a frame now rather than wait for events
+    // (WindowFrames::frames_due), and the frames it runs until it would wait
+    // or has closed (at most `max_frames`); returns how many ran.
+    bool frames_due() const { return frames_.frames_due(); }
+    int run_due_frames(int max_frames = 200);
     // Drawn in every frame after the program's own windows: widgets of a
     // test's own (for tests of these helpers before the program has them).
     std::function<void()> extra_widgets;
@@ -75,17 +85,18 @@ public:
     std::function<void(const FrameContext&)> after_frame;
     void advance(std::chrono::milliseconds by) { now += by; }
 
-    // An operating-system close request (title-bar button) for the next frame.
-    void request_close() { window_asked_to_close_ = true; }
-    bool window_closed() const { return closed_; }
+    // An operating-system close request (title-bar button), queued behind
+    // the input queued before it.
+    void request_close() { push(CloseRequested{}); }
+    bool window_closed() const { return frames_.window_closed(); }
 
     // All input goes through the program's input queue (see InputQueue), as
     // the window's events do: whatever is queued reaches the next frames in
     // its order, a step per frame. Nothing may write the toolkit's input
     // (io.MousePos, io.MouseDown, keys, characters) directly.
-    bool input_waiting() const { return !input_.empty(); }
-    // Runs frames until every queued event has reached one (at most
-    // `max_frames`); returns how many it ran.
+    bool input_waiting() const { return !frames_.input().empty(); }
+    // Runs frames until every queued event has reached one or the window
+    // has closed (at most `max_frames`); returns how many it ran.
     int run_input(int max_frames = 200);
 
     // Keys. A press puts the key and its modifiers down and lets all go
@@ -96,10 +107,11 @@ public:
     // The same stroke, queued only.
     void queue_stroke(int key, Mods mods = {});
     // One key event as the window reports it, for the next frame.
-    void key_event(int key, bool down) { input_.push(KeyChanged{key, down}); }
+    void key_event(int key, bool down) { push(KeyChanged{key, down}); }
     // For tests that run ImGui frames of their own: holds the key and its
     // modifiers down, lets go of every key down, and starts such a frame
-    // (the queued input, then ImGui::NewFrame; no app_update).
+    // (WindowFrames::start_frame: the queued input, then ImGui::NewFrame; no
+    // app_update).
     void key_down(int key, Mods mods = {});
     void release_all_keys();
     void start_frame();
@@ -108,9 +120,11 @@ public:
     void type_text(std::string_view utf8);
 
     // Mouse. The pointer moves there, for the next frame.
-    void move_to(ImVec2 pos) { input_.push(PointerMoved{pos.x, pos.y}); }
-    void mouse_button(bool down, int button = 0) { input_.push(MouseButton{button, down}); }
-    void wheel(float steps) { input_.push(WheelTurned{0.0f, steps}); }
+    void move_to(ImVec2 pos) { push(PointerMoved{pos.x, pos.y}); }
+    void mouse_button(bool down, int button = 0) { push(MouseButton{button, down}); }
+    void wheel(float steps) { push(WheelTurned{0.0f, steps}); }
+    // Any event as the window reports it, stamped `now`.
+    void push(const InputEvent& event);
     // Moves there, presses and lets go, all queued: a double click is two.
     void queue_click(ImVec2 pos, int clicks = 1);
     // Moves there (one frame), presses (one frame), releases (one frame).
@@ -178,14 +192,17 @@ private:
     // Runs frames until all queued input has reached one (at least one frame).
     void frames_until_applied();
 
+    // The window layer's start of a frame, as GLFW's backend does it.
+    void backend_new_frame();
+
     ImGuiContext* context_ = nullptr;
-    InputQueue input_;
     UiRecorder recorder_;
-    // The window side of closing, the same as the real window uses.
-    bool window_asked_to_close_ = false;
-    CloseRequests close_requests_;
-    bool closed_ = false;
+    // Where the pointer is and which buttons are down, as the window layer
+    // polls them: after every event pushed so far.
+    ImVec2 polled_pointer_{-FLT_MAX, -FLT_MAX};
+    std::array<bool, InputQueue::kButtons> polled_buttons_{};
     std::vector<UploadedTexture> uploaded_textures_;
+    WindowFrames frames_;  // last in, first out: the frame waker goes first
 };
 
 }  // namespace tarrow::testing

@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 
 #include <cfloat>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,9 +22,9 @@ namespace tarrow {
 namespace {
 
 using testing::FrameHarness;
-using testing::keys::Backspace;
-using testing::keys::Delete;
-using testing::keys::Enter;
+using key::Backspace;
+using key::Delete;
+using key::Enter;
 
 InputEvent move(float x, float y) { return PointerMoved{x, y}; }
 InputEvent button(bool down) { return MouseButton{0, down}; }
@@ -33,7 +34,7 @@ InputEvent typed(char c) { return CharacterTyped{static_cast<unsigned int>(c)}; 
 // How many events each frame takes, until the queue is empty.
 std::vector<int> steps_of(const std::vector<InputEvent>& events, ImGuiIO& io) {
     InputQueue queue;
-    for (const InputEvent& event : events) queue.push(event);
+    for (const InputEvent& event : events) queue.push(event, InputTime{});
     std::vector<int> steps;
     while (!queue.empty() && steps.size() < 50) {
         const std::uint64_t before = queue.applied();
@@ -84,6 +85,8 @@ TEST(InputQueue, AFrameTakesSeveralEventsOnlyWhereTheirOrderCannotShow) {
          {}},
         {"the pointer leaving moves it away, like a move", {move(1, 1), PointerLeft{}}, {2}},
         {"a focus change is a step of its own", {s_down, FocusChanged{false}, s_up, s_down}, {1, 1, 2}},
+        {"a close request waits for what came before it, and what came after waits for it",
+         {ctrl_down, s_down, CloseRequested{}, s_up, ctrl_up}, {2, 1, 2}},
     };
     for (const auto& c : cases) {
         ImGuiIO io;
@@ -99,8 +102,8 @@ TEST(InputQueue, TheToolkitGetsTheStateTheStepLeft) {
     io.MouseDown[1] = true;
     io.KeysDown[key::Q] = true;
     for (const InputEvent& e : std::vector<InputEvent>{move(10, 20), WheelTurned{-1, 1}, WheelTurned{0, 2}})
-        queue.push(e);
-    EXPECT_FALSE(queue.apply(io));
+        queue.push(e, InputTime{});
+    EXPECT_FALSE(queue.apply(io).events_left);
     EXPECT_EQ(io.MousePos.x, 10.0f);
     EXPECT_EQ(io.MousePos.y, 20.0f);
     EXPECT_FALSE(io.MouseDown[1]);
@@ -108,40 +111,102 @@ TEST(InputQueue, TheToolkitGetsTheStateTheStepLeft) {
     EXPECT_EQ(io.MouseWheel, 3.0f);
     EXPECT_EQ(io.MouseWheelH, -1.0f);
 
-    queue.push(key_event(key::RightControl, true));
-    queue.push(key_event(key::LeftShift, true));
-    queue.push(button(true));
-    EXPECT_FALSE(queue.apply(io));
+    queue.push(key_event(key::RightControl, true), InputTime{});
+    queue.push(key_event(key::LeftShift, true), InputTime{});
+    queue.push(button(true), InputTime{});
+    EXPECT_FALSE(queue.apply(io).events_left);
     EXPECT_TRUE(io.KeyCtrl && io.KeyShift && !io.KeyAlt);
     EXPECT_TRUE(io.MouseDown[0]);
     EXPECT_EQ(io.MouseWheel, 0.0f) << "wheel steps count in one frame only";
 
-    queue.push(button(false));
-    queue.push(key_event(key::A, true));
-    EXPECT_TRUE(queue.apply(io)) << "the key waits for the next frame";
+    queue.push(button(false), InputTime{});
+    queue.push(key_event(key::A, true), InputTime{});
+    EXPECT_TRUE(queue.apply(io).events_left) << "the key waits for the next frame";
     EXPECT_FALSE(io.MouseDown[0]);
     EXPECT_FALSE(io.KeysDown[key::A]);
-    EXPECT_FALSE(queue.apply(io));
+    EXPECT_FALSE(queue.apply(io).events_left);
     EXPECT_TRUE(io.KeysDown[key::A]);
 
-    queue.push(typed('x'));
-    queue.push(CharacterTyped{0x00E9});
-    queue.push(PointerLeft{});
-    EXPECT_TRUE(queue.apply(io));
+    queue.push(typed('x'), InputTime{});
+    queue.push(CharacterTyped{0x00E9}, InputTime{});
+    queue.push(PointerLeft{}, InputTime{});
+    EXPECT_TRUE(queue.apply(io).events_left);
     EXPECT_EQ(io.InputQueueCharacters.Size, 2);
     EXPECT_EQ(io.InputQueueCharacters[1], 0x00E9);
-    EXPECT_FALSE(queue.apply(io));
+    EXPECT_FALSE(queue.apply(io).events_left);
     EXPECT_EQ(io.MousePos.x, -FLT_MAX) << "the pointer is nowhere over the window";
 
     // Losing the focus lets go of every key and button.
-    queue.push(button(true));
-    queue.push(FocusChanged{false});
+    queue.push(button(true), InputTime{});
+    queue.push(FocusChanged{false}, InputTime{});
     queue.apply(io);
     queue.apply(io);
     EXPECT_TRUE(io.AppFocusLost);
     EXPECT_FALSE(io.MouseDown[0] || io.KeysDown[key::A] || io.KeyCtrl || io.KeyShift);
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(queue.applied(), queue.pushed());
+
+    // A close request is handed on in its own step.
+    queue.push(move(5, 5), InputTime{});
+    queue.push(CloseRequested{}, InputTime{});
+    const InputStep moved = queue.apply(io);
+    EXPECT_TRUE(moved.took_events && !moved.close_requested && moved.events_left);
+    const InputStep close = queue.apply(io);
+    EXPECT_TRUE(close.took_events && close.close_requested && !close.events_left);
+    EXPECT_FALSE(queue.apply(io).took_events);
+}
+
+// Presses of mouse buttons, each given the time it happened and handled in
+// frames of `frame_seconds` on the toolkit's clock: the click counts the
+// toolkit gives them (1 a click, 2 a double click, 3 a triple click).
+struct Press {
+    int ms;  // when, after the first
+    float x = 800.0f;
+    int button = 0;
+};
+std::vector<int> click_counts(const std::vector<Press>& presses, float frame_seconds) {
+    FrameHarness h;
+    h.frame();
+    std::vector<int> counts;
+    h.extra_widgets = [&] {
+        const ImGuiIO& io = ImGui::GetIO();
+        for (int b = 0; b < 3; ++b)
+            if (io.MouseClicked[b]) counts.push_back(io.MouseClickedCount[b]);
+    };
+    h.delta_time = frame_seconds;
+    const MonotonicInstant start = h.now;
+    for (const Press& p : presses) {
+        h.now = start + std::chrono::milliseconds(p.ms);
+        h.move_to(ImVec2(p.x, 750.0f));
+        h.mouse_button(true, p.button);
+        h.mouse_button(false, p.button);
+    }
+    h.run_input();
+    return counts;
+}
+
+TEST(DoubleClicks, DecidedByWhenAndWhereThePressesHappened) {
+    constexpr float kQuick = 1.0f / 60.0f;  // frames as an idle window runs them
+    constexpr float kSlow = 2.0f;           // a frame held by a dialog, a save, a busy machine
+    const struct {
+        const char* what;
+        std::vector<Press> presses;
+        float frame_seconds;
+        std::vector<int> counts;
+    } cases[] = {
+        {"two presses a second apart, handled in quick frames: two clicks", {{0}, {1000}}, kQuick, {1, 1}},
+        {"two presses 100 ms apart: a double click", {{0}, {100}}, kQuick, {1, 2}},
+        {"two presses 100 ms apart, handled in slow frames: still a double click", {{0}, {100}}, kSlow, {1, 2}},
+        {"two presses 100 ms apart but 10 points away: two clicks", {{0}, {100, 810.0f}}, kQuick, {1, 1}},
+        {"two presses 100 ms apart, 5 points away: a double click", {{0}, {100, 805.0f}}, kQuick, {1, 2}},
+        {"three quick presses: a double click, then a triple click, not a second double click",
+         {{0}, {100}, {200}},
+         kQuick,
+         {1, 2, 3}},
+        {"a press long after a double click: a click again", {{0}, {100}, {1500}}, kSlow, {1, 2, 1}},
+        {"each button counts its own presses", {{0}, {100, 800.0f, 1}, {200}}, kQuick, {1, 1, 2}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(click_counts(c.presses, c.frame_seconds), c.counts) << c.what;
 }
 
 // A project saved to a file of its own, one MADI channel described, the
@@ -163,6 +228,11 @@ struct Studio {
     }
     ImVec2 add_button() const { return centre(*h.find(icon_to_string(icon::add) + " Add Full MADI 64")); }
     const DrawnItem& field() const { return *h.find_field("MADI 1.01 L"); }
+    // A point of the field's text after its first `chars` characters.
+    ImVec2 in_text(const std::string& chars) const {
+        const float x = field().min.x + ImGui::GetStyle().FramePadding.x + ImGui::CalcTextSize(chars.c_str()).x;
+        return {x, centre(field()).y};
+    }
     const std::string& description() const { return h.app.madi_channels.at(0).description; }
     // Channels in the saved file; -1 when nothing was saved.
     int saved_channels() const {
@@ -256,6 +326,55 @@ TEST(InputOrder, InputArrivingWithinOneFrameActsInTheOrderItCame) {
              EXPECT_EQ(s.description(), "Old New");
              EXPECT_TRUE(s.h.app.modified);
          }},
+        {"two clicks a second apart inside a word, handled in one go: the typing goes where they put the cursor",
+         {},
+         [](Studio& s) {
+             s.h.queue_click(s.in_text("Old wo"));
+             s.h.advance(std::chrono::seconds(1));
+             s.h.queue_click(s.in_text("Old wo"));
+             s.h.type_text("X");
+             s.h.queue_stroke(Enter);
+         },
+         [](Studio& s) { EXPECT_EQ(s.description(), "Old woXrds"); }},
+        {"a quick double click inside a word, handled in slow frames: the word is selected and replaced", {},
+         [](Studio& s) {
+             s.h.delta_time = 2.0f;
+             s.h.queue_click(s.in_text("Old wo"));
+             s.h.advance(std::chrono::milliseconds(100));
+             s.h.queue_click(s.in_text("Old wo"));
+             s.h.type_text("X");
+             s.h.queue_stroke(Enter);
+         },
+         [](Studio& s) { EXPECT_EQ(s.description(), "Old X"); }},
+        {"a click on Add Full MADI 64, Ctrl+S, then a close request: the stream is saved, the window closes", {},
+         [](Studio& s) {
+             s.h.queue_click(s.add_button());
+             s.h.queue_stroke(key::S, testing::kCtrl);
+             s.h.request_close();
+         },
+         [](Studio& s) {
+             EXPECT_EQ(s.saved_channels(), 65);
+             EXPECT_TRUE(s.h.window_closed());
+         }},
+        {"a click on Add Full MADI 64, then a close request: the Unsaved Changes dialog, the window stays", {},
+         [](Studio& s) {
+             s.h.queue_click(s.add_button());
+             s.h.request_close();
+         },
+         [](Studio& s) {
+             EXPECT_EQ(s.h.app.madi_channels.size(), 65u);
+             EXPECT_TRUE(s.h.app.unsaved_changes_open);
+             EXPECT_FALSE(s.h.window_closed());
+         }},
+        {"a close request, then a click on Add Full MADI 64: the window closes first", {},
+         [](Studio& s) {
+             s.h.request_close();
+             s.h.queue_click(s.add_button());
+         },
+         [](Studio& s) {
+             EXPECT_TRUE(s.h.window_closed());
+             EXPECT_EQ(s.h.app.madi_channels.size(), 1u);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,8 +383,12 @@ TEST(InputOrder, InputArrivingWithinOneFrameActsInTheOrderItCame) {
         if (c.before) c.before(s);
         c.queue(s);
         s.h.run_input();
-        ASSERT_FALSE(s.h.input_waiting());
-        s.h.frame();
+        // A closed window runs no more frames; what came after the close
+        // request is never handled.
+        if (!s.h.window_closed()) {
+            ASSERT_FALSE(s.h.input_waiting());
+            s.h.frame();
+        }
         c.check(s);
     }
 }

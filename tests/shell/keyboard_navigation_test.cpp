@@ -165,16 +165,16 @@ TEST(TextFieldKeys, ArrowsEnterAndEscapeInAFieldKeepWhatTheyDid) {
     const auto field = [&] { return h.find_field("Enter author name:", "Edit Author"); };
     ASSERT_TRUE(field());
     h.click_at(testing::centre(*field()));  // the cursor goes where the field is clicked
-    h.press(testing::keys::End);
+    h.press(key::End);
     h.type_text("s");
     h.run_input();
-    press_all(h, {testing::keys::Left, testing::keys::Left});
+    press_all(h, {key::Left, key::Left});
     h.type_text("x");
     h.run_input();
-    h.press(testing::keys::Home);
+    h.press(key::Home);
     h.type_text("<");
     h.run_input();
-    h.press(testing::keys::Right);
+    h.press(key::Right);
     h.type_text(">");
     h.run_input();
     h.frame();

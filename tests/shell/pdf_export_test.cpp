@@ -13,6 +13,7 @@
 #include "exports/export_test_env.h"
 #include "shell/frame_harness.h"
 #include "exports/pdf_tools.h"
+#include "shell/job_answers.h"
 #include "shell/shortcuts.h"
 
 namespace tarrow {
@@ -30,6 +31,16 @@ const std::string kWriteTarget =
 // A wkhtmltopdf that writes its PDF once the file `gate` exists.
 std::string gated_converter(const fs::path& gate) {
     return "while [ ! -e '" + gate.string() + "' ]; do /usr/bin/sleep 0.02; done\n" + kWriteTarget;
+}
+
+// Applies the answers as the frames do until the export has finished.
+void finish(App& app) {
+    for (int k = 0; k < 3000 && app.pdf_export; ++k) {
+        FrameContext ctx;
+        apply_job_answers(app, ctx);
+        if (app.pdf_export) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(app.pdf_export) << "the conversion did not end";
 }
 
 std::vector<fs::path> files_in(const fs::path& dir) {
@@ -51,14 +62,8 @@ protected:
 
     void converter(const std::string& name, const std::string& body) { testing::install_script(fakes_.dir(), name, body); }
 
-    // Polls as the frames do until the export has finished.
-    void finish_export() {
-        for (int k = 0; k < 3000 && app_.pdf_export; ++k) {
-            poll_pdf_export(app_, std::chrono::steady_clock::now());
-            if (app_.pdf_export) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_FALSE(app_.pdf_export) << "the conversion did not end";
-    }
+    // Takes the answer as the frames do once the export has finished.
+    void finish_export() { finish(app_); }
 
     std::vector<std::vector<std::string>> calls_of(const std::string& program) const {
         auto calls = fakes_.calls();
@@ -96,7 +101,9 @@ TEST_F(PdfExport, ConvertsOffTheFrameAndSaysSoOnTheStatusLine) {
     // and an expired message comes back.
     export_pdf(app_);
     app_.status_message.reset();
-    poll_pdf_export(app_, std::chrono::steady_clock::now());
+    FrameContext ctx;
+    apply_job_answers(app_, ctx);
+    show_running_jobs(app_, ctx.now);
     EXPECT_TRUE(app_.pdf_export);
     EXPECT_EQ(app_.status_message, kPdfConvertingText);
 
@@ -234,10 +241,7 @@ TEST_F(PdfExport, AFolderThatCannotTakeTheFileIsASaveError) {
             App app;
             app.config_header.name = "Studio B";
             export_pdf(app);
-            for (int k = 0; k < 3000 && app.pdf_export; ++k) {
-                poll_pdf_export(app, std::chrono::steady_clock::now());
-                if (app.pdf_export) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+            finish(app);
             return app.pdf_export ? "still converting" : app.status_message.value_or("");
         });
         EXPECT_EQ(status, "") << c.target;

@@ -10,6 +10,7 @@
 
 #include "app/update_check.h"
 #include "shell/frame_harness.h"
+#include "shell/job_answers.h"
 #include "shell/update_window.h"
 #include "support/wake_counter.h"
 #include "ui/visuals.h"
@@ -57,13 +58,13 @@ TEST(UpdateAnswers, AutomaticChecksReportOnTheStatusLineManualOnesInTheWindow) {
         App app;
         FrameContext ctx;
         auto [tx, rx] = make_channel<UpdateCheckResult>();
-        app.update_check_rx = UpdateJob<UpdateCheckResult>{rx, {}};
+        app.update_check_rx = Job<UpdateCheckResult>{rx, {}};
         app.update_state = update::Checking{};
         app.update_check_manual = c.manual;
-        poll_update_channels(app, ctx);
+        apply_job_answers(app, ctx);
         EXPECT_TRUE(std::holds_alternative<update::Checking>(app.update_state)) << "nothing sent yet";
         tx.send(c.answer);
-        poll_update_channels(app, ctx);
+        apply_job_answers(app, ctx);
         EXPECT_FALSE(app.update_check_rx);
         EXPECT_EQ(app.status_message, c.status);
         EXPECT_EQ(app.update_window_open, c.window);
@@ -76,7 +77,7 @@ TEST(UpdateAnswers, AStartedInstallerClosesTheWindowTheNormalWay) {
         FrameHarness h;
         h.app.modified = modified;
         auto [tx, rx] = make_channel<UpdateInstallResult>();
-        h.app.update_install_rx = UpdateJob<UpdateInstallResult>{rx, {}};
+        h.app.update_install_rx = Job<UpdateInstallResult>{rx, {}};
         h.app.update_state = update::Installing{};
         tx.send(std::nullopt);
         h.frame();
@@ -91,7 +92,7 @@ TEST(UpdateAnswers, AStartedInstallerClosesTheWindowTheNormalWay) {
 TEST(UpdateAnswers, AFailedInstallKeepsTheWindowAndSaysNothingOnTheStatusLine) {
     FrameHarness h;
     auto [tx, rx] = make_channel<UpdateInstallResult>();
-    h.app.update_install_rx = UpdateJob<UpdateInstallResult>{rx, {}};
+    h.app.update_install_rx = Job<UpdateInstallResult>{rx, {}};
     h.app.update_state = update::Installing{};
     tx.send(std::string("signature mismatch"));
     h.frame();
@@ -281,12 +282,12 @@ TEST(UpdateChecks, AManualRequestDuringTheAutomaticCheckStartsNothingNew) {
     App app;
     auto [tx, rx] = make_channel<UpdateCheckResult>();
     app.update_state = update::Checking{};
-    app.update_check_rx = UpdateJob<UpdateCheckResult>{rx, {}};
+    app.update_check_rx = Job<UpdateCheckResult>{rx, {}};
     start_update_check(app, true);
     EXPECT_FALSE(app.update_check_manual);
     tx.send({release(std::nullopt, std::nullopt)});
     FrameContext ctx;
-    poll_update_channels(app, ctx);
+    apply_job_answers(app, ctx);
     EXPECT_EQ(app.status_message, "Update available. Use Help -> Check for Updates...");
 }
 

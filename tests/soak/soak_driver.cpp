@@ -15,7 +15,6 @@
 #include "editor/group_dialogs_logic.h"
 #include "editor/matrix_view.h"
 #include "shell/frame_harness.h"
-#include "shell/keyboard_navigation.h"
 #include "model/legacy.h"
 #include "model/project_file.h"
 #include "model/sources.h"
@@ -151,7 +150,7 @@ public:
         h_.before_frame = nullptr;
         h_.after_frame = nullptr;
         // A conversion still running must not outlive the fake programs.
-        for (int k = 0; k < 3000 && h_.app.pdf_export && !h_.app.pdf_export->outcome.try_recv(); ++k)
+        for (int k = 0; k < 3000 && h_.app.pdf_export && !h_.app.pdf_export->answer.try_recv(); ++k)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         set_wall_clock({});
     }
@@ -388,7 +387,7 @@ private:
                 if (const auto at = point_at(step.target)) {
                     h_.click_at(*at);
                     h_.press(key::A, testing::kCtrl);
-                    h_.press(testing::keys::Backspace);
+                    h_.press(key::Backspace);
                     h_.type_text(step.text);
                     h_.frame();
                     if (step.key) h_.press(step.key);
@@ -599,8 +598,7 @@ private:
         step.action = Action::Type;
         step.target = target_of(drawn, fields[below(static_cast<uint32_t>(fields.size()))]);
         step.text = random_text(drawn);
-        static constexpr int kEndKeys[] = {testing::keys::Enter, testing::keys::Enter, testing::keys::Enter,
-                                           testing::keys::Enter, testing::keys::Tab,   key::Escape, 0};
+        static constexpr int kEndKeys[] = {key::Enter, key::Enter, key::Enter, key::Enter, key::Tab, key::Escape, 0};
         step.key = kEndKeys[below(std::size(kEndKeys))];
     }
 
@@ -664,11 +662,10 @@ private:
             // Keys of text fields and of the keyboard's navigation: the
             // arrows move the focus, Space and Enter act on it, Alt goes to
             // the menu bar, Ctrl+Tab to another window.
-            static constexpr int kOther[] = {testing::keys::Enter, testing::keys::Tab, testing::keys::Delete,
-                                             key::Space, key::Up, key::Down, key::Left, key::Right,
-                                             key::LeftAlt};
+            static constexpr int kOther[] = {key::Enter, key::Tab,  key::Delete, key::Space,  key::Up,
+                                             key::Down,  key::Left, key::Right,  key::LeftAlt};
             step.key = kOther[below(std::size(kOther))];
-            step.ctrl = step.key == testing::keys::Tab && chance(50);
+            step.ctrl = step.key == key::Tab && chance(50);
         }
     }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "shell/frame_harness.h"
-#include "shell/keyboard_navigation.h"
 #include "shell/shortcuts.h"
 
 namespace tarrow::soak {
@@ -136,8 +135,8 @@ std::string key_name(int key, bool ctrl, bool shift) {
     std::string out = ctrl ? (shift ? "Ctrl+Shift+" : "Ctrl+") : (shift ? "Shift+" : "");
     switch (key) {
         case key::Escape: return out + "Escape";
-        case testing::keys::Enter: return out + "Enter";
-        case testing::keys::Tab: return out + "Tab";
+        case key::Enter: return out + "Enter";
+        case key::Tab: return out + "Tab";
         case key::Space: return out + "Space";
         case key::Up: return out + "Up";
         case key::Down: return out + "Down";

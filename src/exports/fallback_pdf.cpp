@@ -1,4 +1,4 @@
-#include "exports/legacy_pdf.h"
+#include "exports/fallback_pdf.h"
 
 #include <hpdf.h>
 #include <hpdf_doc.h>
@@ -7,7 +7,6 @@
 #include <hpdf_streams.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
 #include "app/app.h"
@@ -89,13 +88,13 @@ void set_title(HPDF_Doc pdf, std::string_view title) {
 
 }  // namespace
 
-const char* legacy_pdf_icon(std::string_view buzz_status) {
+const char* fallback_pdf_icon(std::string_view buzz_status) {
     if (buzz_status == "Errors/Incomplete") return status_icon::worry;
     if (buzz_status == "Completed") return status_icon::happy;
     return status_icon::normal;
 }
 
-Result<std::string> legacy_pdf_bytes(std::string_view title, std::string_view png) {
+Result<std::string> fallback_pdf_bytes(std::string_view title, std::string_view png) {
     WriterError error;
     Document doc(HPDF_New(on_writer_error, &error));
     if (!doc) return Error{"Failed to create the PDF document"};
@@ -131,28 +130,29 @@ Result<std::string> legacy_pdf_bytes(std::string_view title, std::string_view pn
     return bytes;
 }
 
-void write_legacy_pdf(std::string_view configuration_name, std::string_view buzz_status,
-                      const std::filesystem::path& target) {
-    const char* icon_path = legacy_pdf_icon(buzz_status);
+void write_fallback_pdf(std::string_view configuration_name, std::string_view buzz_status,
+                        const std::filesystem::path& target) {
+    const char* icon_path = fallback_pdf_icon(buzz_status);
     auto document = [&]() -> Result<std::string> {
         auto icon = read_status_icon(icon_path);
         if (!icon) return Error{std::string("Failed to read icon file ") + icon_path + ": " + icon.error()};
-        return legacy_pdf_bytes("Varno | Tarrow \u2013 " + std::string(configuration_name), icon.value());
+        return fallback_pdf_bytes("Varno | Tarrow \u2013 " + std::string(configuration_name), icon.value());
     }();
+    // Its lines on standard error read otherwise than its boxes.
     if (!document) {
-        std::cerr << "Legacy PDF generation failure: " + document.error() + "\n" << std::flush;
-        show_export_error("Failed to generate PDF:", document.error());
+        report_error({"Legacy PDF generation failure: " + document.error(),
+                      export_error_box("Failed to generate PDF:", document.error())});
         return;
     }
     if (auto written = write_file_atomic(target, document.value()); !written) {
-        std::cerr << "Failed to write legacy PDF: " + written.error() + "\n" << std::flush;
-        show_export_error("Failed to save PDF file:", written.error(),
-                          "Please check that the file is not open in another program.");
+        report_error({"Failed to write legacy PDF: " + written.error(),
+                      export_error_box("Failed to save PDF file:", written.error(),
+                                       "Please check that the file is not open in another program.")});
     }
 }
 
 void export_legacy_pdf(const App& app, const std::filesystem::path& target) {
-    write_legacy_pdf(app.config_header.name, report_buzz_status(app).status, target);
+    write_fallback_pdf(app.config_header.name, report_buzz_status(app).status, target);
 }
 
 }  // namespace tarrow

@@ -1,4 +1,4 @@
-#include "exports/legacy_pdf.h"
+#include "exports/fallback_pdf.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -31,7 +31,7 @@ void write_sized_icons(const fs::path& dir) {
     }
 }
 
-class LegacyPdf : public ::testing::Test {
+class FallbackPdf : public ::testing::Test {
 protected:
     TempDir dir_;
     ScopedWorkingDir cwd_{dir_.path()};
@@ -44,12 +44,12 @@ protected:
 
     std::string write(std::string_view name, std::string_view status) {
         ::testing::internal::CaptureStderr();
-        write_legacy_pdf(name, status, target_);
+        write_fallback_pdf(name, status, target_);
         return ::testing::internal::GetCapturedStderr();
     }
 };
 
-TEST_F(LegacyPdf, OnePageA4WithTitleMarkerAndTheStatusIcon) {
+TEST_F(FallbackPdf, OnePageA4WithTitleMarkerAndTheStatusIcon) {
     write_sized_icons(dir_.path());
     const struct {
         const char* status;
@@ -72,7 +72,7 @@ TEST_F(LegacyPdf, OnePageA4WithTitleMarkerAndTheStatusIcon) {
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(LegacyPdf, TheRealIconsAndAnEmptyName) {
+TEST_F(FallbackPdf, TheRealIconsAndAnEmptyName) {
     ScopedWorkingDir source_dir(TARROW_SOURCE_DIR);
     EXPECT_EQ(write("", "Completed"), "");
     EXPECT_NE(testing::pdf_info(target_).find("Title:           Varno | Tarrow \u2013 \n"), std::string::npos);
@@ -81,7 +81,7 @@ TEST_F(LegacyPdf, TheRealIconsAndAnEmptyName) {
     EXPECT_EQ(images[0].width, "500");
 }
 
-TEST_F(LegacyPdf, WithoutAnAssetsFolderTheProgramsOwnIconsAreUsed) {
+TEST_F(FallbackPdf, WithoutAnAssetsFolderTheProgramsOwnIconsAreUsed) {
     for (const char* status : {"Completed", "Errors/Incomplete", "Incomplete"}) {
         fs::remove(target_);
         EXPECT_EQ(write("A", status), "") << status;
@@ -92,7 +92,7 @@ TEST_F(LegacyPdf, WithoutAnAssetsFolderTheProgramsOwnIconsAreUsed) {
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(LegacyPdf, FailuresWriteNothingAndShowTheirBox) {
+TEST_F(FallbackPdf, FailuresWriteNothingAndShowTheirBox) {
     // An icon that is no PNG image.
     testing::write_fake_icons(dir_.path());
     EXPECT_EQ(write("A", "Completed").rfind("Legacy PDF generation failure: Failed to decode icon image: ", 0), 0u);
@@ -110,7 +110,7 @@ TEST_F(LegacyPdf, FailuresWriteNothingAndShowTheirBox) {
               "in another program.");
 }
 
-TEST_F(LegacyPdf, ExportUsesTheOpenConfiguration) {
+TEST_F(FallbackPdf, ExportUsesTheOpenConfiguration) {
     write_sized_icons(dir_.path());
     App app;
     app.config_header.name = "Studio";
