@@ -252,7 +252,8 @@ void take_keyboard_when_window_appears(std::string_view field_id) {
     // was typed right after the dialog opened would be lost.) A window that
     // appears for the first time is measured in a hidden frame in which its
     // widgets are cut away, all but the focused one: so the field takes the
-    // focus first.
+    // focus first. (The toolkit's 1.86 context fields: revisit on an
+    // upgrade.)
     if (!ImGui::IsWindowAppearing()) return;
     ImGuiContext& g = *GImGui;
     const ImGuiID id = ImGui::GetID(hidden_label(field_id).c_str());
