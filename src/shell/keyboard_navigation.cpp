@@ -1,8 +1,8 @@
 // Written against the toolkit's version 1.86, whose navigation reads the
 // legacy key array through io.KeyMap and io.NavInputs and whose context
 // fields (the Alt toggle, the focused window) this file reads and sets. On
-// an upgrade (1.87 brought its own key events and Enter as an activation
-// key), revisit each step and what keyboard_navigation_test.cpp checks.
+// an upgrade (later versions take keys through events of their own),
+// revisit each step and what keyboard_navigation_test.cpp checks.
 #include "shell/keyboard_navigation.h"
 
 #include <imgui_internal.h>
