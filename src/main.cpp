@@ -19,6 +19,7 @@
 #include "app/error_report.h"
 #include "app/frame_waker.h"
 #include "app/startup.h"
+#include "model/project_file.h"
 #include "platform/app_identity.h"
 #include "platform/files.h"
 #include "platform/window_events.h"
@@ -159,11 +160,22 @@ int fail(const std::string& reason) {
     return 1;
 }
 
+// The largest project file the program opens and saves. The end-to-end test
+// of that bound runs this file compiled again with a few MiB in its place
+// (tests/CMakeLists.txt), so that its files stay small; the program itself
+// holds to kMaxProjectFileBytes in every build.
+#ifndef TARROW_PROGRAM_MAX_PROJECT_FILE_BYTES
+#define TARROW_PROGRAM_MAX_PROJECT_FILE_BYTES tarrow::kMaxProjectFileBytes
+#endif
+constexpr uint64_t kProgramMaxProjectFileBytes = TARROW_PROGRAM_MAX_PROJECT_FILE_BYTES;
+static_assert(kProgramMaxProjectFileBytes > 0 && kProgramMaxProjectFileBytes <= tarrow::kMaxProjectFileBytes &&
+              kProgramMaxProjectFileBytes % (uint64_t{1} << 20) == 0);
+
 // Fonts first: the App's start-up copies the toolkit's style and may show
 // messages, which need the fonts in place.
 std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
     tarrow::load_fonts(*io.Fonts);
-    return tarrow::app_new();
+    return tarrow::app_new(kProgramMaxProjectFileBytes);
 }
 
 // The frame loop: the window system's events, the frames the shell runs

@@ -19,6 +19,7 @@
 #include "app/background_job.h"
 #include "app/pdf_export_job.h"
 #include "model/configuration.h"
+#include "model/project_file.h"
 #include "model/records.h"
 #include "ui/textures.h"
 
@@ -116,6 +117,10 @@ struct App : ConfigurationLists {
     RoutingConfiguration config_header;
     std::optional<std::filesystem::path> current_file;
     bool modified = false;
+    // The largest project file that loading reads and saving writes: a whole
+    // number of MiB, at most kMaxProjectFileBytes (which the program holds
+    // to; a test may set less).
+    uint64_t max_project_file_bytes = kMaxProjectFileBytes;
 
     // Mirror of the settings file
     std::vector<std::filesystem::path> recent_files;

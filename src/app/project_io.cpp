@@ -100,7 +100,7 @@ NewAudioConfiguration save_record_header(const RoutingConfiguration& header, std
 std::string project_file_bound_text(uint64_t max_bytes) { return std::to_string(max_bytes >> 20) + " MiB"; }
 
 // Why a save writes nothing when its text is longer than a project file may be.
-std::string save_too_large_text(uint64_t max_bytes = kMaxProjectFileBytes) {
+std::string save_too_large_text(uint64_t max_bytes) {
     return "The file would be larger than " + project_file_bound_text(max_bytes) +
            ", the largest project file that can be opened";
 }
@@ -214,12 +214,12 @@ void open_configuration_dialog(App& app) {
     if (chosen) load_configuration_from_path(app, *chosen);
 }
 
-void load_configuration_from_path(App& app, const fs::path& requested, uint64_t max_file_bytes) {
+void load_configuration_from_path(App& app, const fs::path& requested) {
     try {
         // A copy: callers may pass an entry of the recent files, which the
         // load reorders.
         const fs::path path = requested;
-        load_configuration(app, path, display_path(path), max_file_bytes);
+        load_configuration(app, path, display_path(path), app.max_project_file_bytes);
     } catch (const std::exception& e) {
         // Out of memory on the way (a failure to allocate inside the readers
         // already counts as a file they cannot read): the open configuration
@@ -245,7 +245,8 @@ void save_configuration(App& app) {
     save_configuration_as(app, app.current_file);
 }
 
-void save_configuration_as(App& app, const std::optional<fs::path>& path, uint64_t max_file_bytes) {
+void save_configuration_as(App& app, const std::optional<fs::path>& path) {
+    const uint64_t max_file_bytes = app.max_project_file_bytes;
     const NewAudioConfiguration record = build_save_record(app);
 
     fs::path target;
@@ -291,11 +292,12 @@ void auto_save(App& app) {
     // auto-save fails, however it fails: the configuration stays marked so
     // that quitting asks first.
     try {
-        const auto text = json_to_string_pretty_configuration(build_save_record(app), kMaxProjectFileBytes);
-        Status written = Error{save_too_large_text()};
+        const uint64_t max_file_bytes = app.max_project_file_bytes;
+        const auto text = json_to_string_pretty_configuration(build_save_record(app), max_file_bytes);
+        Status written = Error{save_too_large_text(max_file_bytes)};
         if (!text)
             written = Error{text.error()};
-        else if (text->size() <= kMaxProjectFileBytes)
+        else if (text->size() <= max_file_bytes)
             written = write_file_atomic(*app.current_file, text.value());
         if (written) return;
         app.modified = true;

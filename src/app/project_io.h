@@ -17,15 +17,13 @@ struct App;
 // The record that save and auto-save write, built from the App.
 NewAudioConfiguration build_save_record(const App& app);
 
-// Loading reads no file larger than `max_file_bytes` and opens none whose
-// project would save to more; saving writes no larger file. The program
-// holds to this build's bound (kMaxProjectFileBytes); auto-save does too.
+// Loading reads no file larger than app.max_project_file_bytes and opens
+// none whose project would save to more; saving and auto-saving write no
+// larger file.
 void open_configuration_dialog(App& app);
-void load_configuration_from_path(App& app, const std::filesystem::path& path,
-                                  uint64_t max_file_bytes = kMaxProjectFileBytes);
+void load_configuration_from_path(App& app, const std::filesystem::path& path);
 void save_configuration(App& app);
-void save_configuration_as(App& app, const std::optional<std::filesystem::path>& path,
-                           uint64_t max_file_bytes = kMaxProjectFileBytes);
+void save_configuration_as(App& app, const std::optional<std::filesystem::path>& path);
 void auto_save(App& app);
 
 }  // namespace tarrow

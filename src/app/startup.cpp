@@ -24,10 +24,13 @@ AppSettings read_settings_or_defaults() {
 
 }  // namespace
 
-std::unique_ptr<App> app_new() { return app_new(read_desktop_look()); }
+std::unique_ptr<App> app_new(uint64_t max_project_file_bytes) {
+    return app_new(read_desktop_look(), max_project_file_bytes);
+}
 
-std::unique_ptr<App> app_new(DesktopLook desktop) {
+std::unique_ptr<App> app_new(DesktopLook desktop, uint64_t max_project_file_bytes) {
     auto app = std::make_unique<App>();
+    app->max_project_file_bytes = max_project_file_bytes;
     app->config_header = new_configuration();
 
     AppSettings settings = read_settings_or_defaults();

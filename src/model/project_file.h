@@ -11,26 +11,15 @@
 
 namespace tarrow {
 
-// The largest project file of the released program: loading reads no larger
-// file, saving writes none, and a project whose saved text would be longer is
-// not loaded (a compact file grows when written in the pretty layout), so
-// that whatever opens can be saved and opened again. A facility of 2000
-// video channels with every slot assigned saves to about 27 MB; a file
-// beyond this is no project, and reading it would only exhaust memory.
-inline constexpr uint64_t kReleaseMaxProjectFileBytes = uint64_t{256} << 20;
-
-// The largest project file of this build, which loading and saving hold to:
-// the figure above, except in a build with tests, whose CMake sets
-// TARROW_TEST_MAX_PROJECT_FILE_BYTES (a few MiB) so that the end-to-end
-// tests of the bound make, open and save small files. A whole number of MiB,
-// the unit that the messages name it in.
-#ifdef TARROW_TEST_MAX_PROJECT_FILE_BYTES
-inline constexpr uint64_t kMaxProjectFileBytes = TARROW_TEST_MAX_PROJECT_FILE_BYTES;
-#else
-inline constexpr uint64_t kMaxProjectFileBytes = kReleaseMaxProjectFileBytes;
-#endif
-static_assert(kMaxProjectFileBytes > 0 && kMaxProjectFileBytes <= kReleaseMaxProjectFileBytes &&
-              kMaxProjectFileBytes % (uint64_t{1} << 20) == 0);
+// The largest project file: loading reads no larger file, saving writes
+// none, and a project whose saved text would be longer is not loaded (a
+// compact file grows when written in the pretty layout), so that whatever
+// opens can be saved and opened again. A facility of 2000 video channels
+// with every slot assigned saves to about 27 MB; a file beyond this is no
+// project, and reading it would only exhaust memory. A whole number of MiB,
+// the unit that the messages name it in (as does any smaller bound an App is
+// held to, App::max_project_file_bytes).
+inline constexpr uint64_t kMaxProjectFileBytes = uint64_t{256} << 20;
 
 // Pretty JSON, two-space indent, every key in declaration order, null for
 // absent values, no final newline. Writing stops soon after the text grows

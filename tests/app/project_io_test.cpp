@@ -62,10 +62,10 @@ protected:
     }
 
     // Loads with standard output and standard error captured.
-    std::pair<std::string, std::string> load(const fs::path& path, uint64_t max_file_bytes = kMaxProjectFileBytes) {
+    std::pair<std::string, std::string> load(const fs::path& path) {
         CaptureStdout();
         CaptureStderr();
-        load_configuration_from_path(app, path, max_file_bytes);
+        load_configuration_from_path(app, path);
         std::string err = GetCapturedStderr();
         return {GetCapturedStdout(), err};
     }
@@ -90,12 +90,11 @@ TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     const fs::path latin1_field = file("latin1_field.trwc", current_head + ",\"author\":\"K\xF6ln\"}");
     const fs::path latin1_skipped = file("latin1_skipped.trwc", current_head + ",\"other\":[\"K\xF6ln\"]}");
     // Refused before reading: a pipe would hang the window, a device or an
-    // oversized file (sparse here) would exhaust memory. Loaded with the
-    // released bound.
+    // oversized file (sparse here) would exhaust memory.
     const fs::path pipe = dir / "pipe.trwc";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path huge = file("huge.trwc", "");
-    fs::resize_file(huge, kReleaseMaxProjectFileBytes + 1);
+    fs::resize_file(huge, kMaxProjectFileBytes + 1);
     fs::create_directory(dir / "folder.trwc");
     const struct {
         fs::path path;
@@ -112,7 +111,7 @@ TEST_F(ProjectIo, ReadErrorsShowTheSystemTextInABox) {
     };
     for (const auto& c : cases) {
         const std::string message = "Failed to read file: " + c.path.string() + "\n\nError: " + c.error;
-        const auto [out, err] = load(c.path, kReleaseMaxProjectFileBytes);
+        const auto [out, err] = load(c.path);
         EXPECT_EQ(out, "");
         EXPECT_EQ(err, message + "\n");
         const auto calls = user.fakes().calls();
@@ -134,7 +133,7 @@ TEST_F(ProjectIo, ExportedReportAndForeignFilesAreRefused) {
                                 "To load a configuration, please select a .trwc file or a configuration .json file.";
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, refusal + "\n");
-    EXPECT_EQ(user.fakes().calls().back(),
+    EXPECT_EQ(user.fakes().last_call(),
               (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
 
     for (const auto& path : {empty, other}) {
@@ -233,6 +232,7 @@ TEST_F(ProjectIo, SaveWithoutNameUsesAudioConfiguration) {
     EXPECT_EQ(app.config_header.name, "");
     EXPECT_EQ(app.current_file, target);
     EXPECT_FALSE(app.modified);
+    ASSERT_FALSE(app.recent_files.empty());
     EXPECT_EQ(app.recent_files.front(), target);
 }
 
@@ -282,7 +282,7 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
     EXPECT_EQ(err, "Failed to save configuration: File too large\n");
     EXPECT_EQ(read_text(path), kCurrentFile);
     EXPECT_TRUE(app.modified);
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error",
                                                  "--text=Failed to save configuration: File too large", "--no-markup"}));
 
     // A folder in the way of the chosen target.
@@ -297,7 +297,7 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
     const auto [out2, err2] = captured([&] { save_configuration_as(app, read_only); });
     EXPECT_EQ(out2, "");
     EXPECT_EQ(err2, "Failed to save configuration: Permission denied\n");
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error",
                                                  "--text=Failed to save configuration: Permission denied", "--no-markup"}));
     EXPECT_EQ(read_text(read_only), "kept");
     EXPECT_EQ(app.current_file, path);
@@ -307,10 +307,13 @@ TEST_F(ProjectIo, AFailedSaveIsShownAndKeepsTheOldFile) {
 // The bound of a project file also holds for what a loaded file would save
 // to (a compact or legacy file grows in the program's layout), so whatever
 // opens saves within the bound and opens again, and no save writes a file
-// beyond it. The tests work at this build's bound (a few MiB in a build with
-// tests) and check the released figure where it costs little.
+// beyond it. The tests hold their App to a bound of a few MiB, so that their
+// files stay small, and check the program's figure where it costs little.
 class ProjectFileBound : public ProjectIo {
 protected:
+    static constexpr uint64_t kBound = uint64_t{8} << 20;
+    ProjectFileBound() { app.max_project_file_bytes = kBound; }
+
     // The longest time text a save writes.
     struct FixedClock {
         FixedClock() { set_wall_clock([] { return *parse_time_text("2026-01-02T03:04:05.123456789+00:00"); }); }
@@ -349,37 +352,38 @@ protected:
     }
 
     static std::string bound_text(uint64_t max_bytes) { return std::to_string(max_bytes >> 20) + " MiB"; }
-    const std::string too_large = "The file would be larger than " + bound_text(kMaxProjectFileBytes) +
+    const std::string too_large = "The file would be larger than " + bound_text(kBound) +
                                   ", the largest project file that can be opened";
 };
 
 TEST_F(ProjectFileBound, AFileThatWouldSaveBeyondTheBoundDoesNotOpen) {
-    const fs::path over = file_saving_to("over.trwc", kMaxProjectFileBytes + 1);
-    ASSERT_LT(fs::file_size(over), kMaxProjectFileBytes);
+    const fs::path over = file_saving_to("over.trwc", kBound + 1);
+    ASSERT_LT(fs::file_size(over), kBound);
     // 64 slots copying a description of nearly 1/64 of the bound: within it
     // by the slots alone, beyond it as saved (the MADI list holds the
     // description once more).
-    const fs::path copies = legacy_file("copies.json", 1, "64", 64, kMaxProjectFileBytes / 64 - 1024);
+    const fs::path copies = legacy_file("copies.json", 1, "64", 64, kBound / 64 - 1024);
     const struct {
         fs::path path;
         uint64_t max_bytes;
         std::string bound;
     } cases[] = {
-        {over, kMaxProjectFileBytes, bound_text(kMaxProjectFileBytes)},
-        {copies, kMaxProjectFileBytes, bound_text(kMaxProjectFileBytes)},
-        // At the released bound: more slots than it holds, and a description
+        {over, kBound, bound_text(kBound)},
+        {copies, kBound, bound_text(kBound)},
+        // At the program's bound: more slots than it holds, and a description
         // of 4 KiB copied into 131072 slots.
-        {legacy_file("slots.json", 1, "4294967295", 0, 0), kReleaseMaxProjectFileBytes, "256 MiB"},
-        {legacy_file("many_copies.json", 2, "65536", 65536, 4096), kReleaseMaxProjectFileBytes, "256 MiB"},
+        {legacy_file("slots.json", 1, "4294967295", 0, 0), kMaxProjectFileBytes, "256 MiB"},
+        {legacy_file("many_copies.json", 2, "65536", 65536, 4096), kMaxProjectFileBytes, "256 MiB"},
     };
     for (const auto& c : cases) {
-        const auto [out, err] = load(c.path, c.max_bytes);
+        app.max_project_file_bytes = c.max_bytes;
+        const auto [out, err] = load(c.path);
         const std::string refusal = "Failed to load configuration: " + c.path.string() +
                                     "\n\nError: Its saved file would be larger than " + c.bound +
                                     ", the largest project file that can be opened.";
         EXPECT_EQ(out, "");
         EXPECT_EQ(err, refusal + "\n");
-        EXPECT_EQ(user.fakes().calls().back(),
+        EXPECT_EQ(user.fakes().last_call(),
                   (Args{kZenity, "--error", "--title=Configuration Load Error", "--text=" + refusal, "--no-markup"}));
         EXPECT_EQ(app.config_header.name, "New Configuration");
         EXPECT_EQ(app.current_file, std::nullopt);
@@ -387,14 +391,14 @@ TEST_F(ProjectFileBound, AFileThatWouldSaveBeyondTheBoundDoesNotOpen) {
 }
 
 TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
-    const fs::path path = file_saving_to("at.trwc", kMaxProjectFileBytes);
+    const fs::path path = file_saving_to("at.trwc", kBound);
     auto [out, err] = load(path);
     EXPECT_EQ(err, "");
     ASSERT_EQ(app.current_file, path);
     app.modified = true;
     std::tie(out, err) = captured([&] { save_configuration(app); });
     EXPECT_EQ(out, "Configuration saved successfully\n");
-    EXPECT_EQ(fs::file_size(path), kMaxProjectFileBytes);
+    EXPECT_EQ(fs::file_size(path), kBound);
     struct stat saved {};
     ASSERT_EQ(::stat(path.c_str(), &saved), 0);
 
@@ -404,7 +408,7 @@ TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
     std::tie(out, err) = captured([&] { save_configuration(app); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "Failed to save configuration: " + too_large + "\n");
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error",
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error",
                                                  "--text=Failed to save configuration: " + too_large, "--no-markup"}));
     EXPECT_TRUE(app.modified);
     const size_t boxes = user.fakes().calls().size();
@@ -426,18 +430,20 @@ TEST_F(ProjectFileBound, AFileAtTheBoundSavesAndOpensAgainAndNoSaveGoesBeyond) {
     EXPECT_EQ(out, "Loaded new format configuration: Big\n");
 }
 
-// The released program writes no file beyond 256 MiB and says so.
+// The program writes no file beyond 256 MiB and says so.
 TEST_F(ProjectFileBound, ASaveBeyondTheReleasedBoundNames256MiB) {
     const fs::path path = file("studio.trwc", kCurrentFile);
+    app.max_project_file_bytes = kMaxProjectFileBytes;
     load(path);
-    app.madi_channels.front().description.assign(kReleaseMaxProjectFileBytes, 'd');
+    ASSERT_FALSE(app.madi_channels.empty());
+    app.madi_channels.front().description.assign(kMaxProjectFileBytes, 'd');
     app.modified = true;
-    const auto [out, err] = captured([&] { save_configuration_as(app, path, kReleaseMaxProjectFileBytes); });
+    const auto [out, err] = captured([&] { save_configuration_as(app, path); });
     const std::string refusal =
         "Failed to save configuration: The file would be larger than 256 MiB, the largest project file that can be opened";
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, refusal + "\n");
-    EXPECT_EQ(user.fakes().calls().back(), (Args{kZenity, "--error", "--title=Save Error", "--text=" + refusal, "--no-markup"}));
+    EXPECT_EQ(user.fakes().last_call(), (Args{kZenity, "--error", "--title=Save Error", "--text=" + refusal, "--no-markup"}));
     EXPECT_TRUE(app.modified);
     EXPECT_EQ(read_text(path), kCurrentFile);
 }

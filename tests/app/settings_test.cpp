@@ -168,7 +168,7 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {
     // Re-adding moves an entry to the front; the same path spelled with a
     // doubled separator is the same entry.
     add_recent_file(app, "/p//f5.trwc");
-    EXPECT_EQ(app.recent_files.size(), 10u);
+    ASSERT_EQ(app.recent_files.size(), 10u);
     EXPECT_EQ(app.recent_files.front(), fs::path("/p//f5.trwc"));
     EXPECT_EQ(std::count(app.recent_files.begin(), app.recent_files.end(), fs::path("/p/f5.trwc")), 1);
     EXPECT_EQ(app.current_file, fs::path("/p//f5.trwc"));
@@ -176,7 +176,7 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAtMostTen) {
     // Paths are compared component by component, not resolved: "." is a
     // component of its own.
     add_recent_file(app, "/p/./f6.trwc");
-    EXPECT_EQ(app.recent_files.size(), 10u);
+    ASSERT_EQ(app.recent_files.size(), 10u);
     EXPECT_EQ(std::count(app.recent_files.begin(), app.recent_files.end(), fs::path("/p/f6.trwc")), 1);
 
     // Passing an entry of the list itself is safe.

@@ -180,6 +180,7 @@ TEST_F(Startup, ALastFileThatDoesNotLoadLeavesAnEmptyConfiguration) {
     EXPECT_EQ(out, "Auto-loading last configuration: " + project.string() + "\n");
     EXPECT_EQ(err.rfind("Failed to load configuration: " + project.string(), 0), 0u) << err;
     ASSERT_EQ(user.fakes().calls().size(), 1u);
+    ASSERT_GT(user.fakes().calls()[0].size(), 2u);
     EXPECT_EQ(user.fakes().calls()[0][2], "--title=Configuration Load Error");
     EXPECT_EQ(app->config_header.name, "New Configuration");
     EXPECT_EQ(app->current_file, std::nullopt);

@@ -125,18 +125,25 @@ def write_script(path, body):
     os.chmod(path, 0o755)
 
 
-def script_main(check, argument="folder for the screenshots", convert=os.path.abspath):
-    """A script's run: its two arguments (the program and, read with
-    `convert`, the `argument`) and a scratch folder of its own, removed
-    afterwards. `check(binary, root, value)` fails through fail(); it may
-    return how many cases passed (one when it returns nothing)."""
-    if len(sys.argv) != 3:
-        fail("usage: %s <tarrow binary> <%s>" % (os.path.basename(sys.argv[0]), argument))
+SCREENSHOT_FOLDER = ("folder for the screenshots", os.path.abspath)
+
+
+def script_main(check, *arguments):
+    """A script's run: its arguments (the program, then one for each of
+    `arguments`, pairs of a name for the usage line and a function that
+    reads it; the folder for the screenshots when none are given) and a
+    scratch folder of its own, removed afterwards. `check(binary, root,
+    *values)` fails through fail(); it may return how many cases passed (one
+    when it returns nothing)."""
+    arguments = arguments or (SCREENSHOT_FOLDER,)
+    if len(sys.argv) != 2 + len(arguments):
+        fail("usage: %s <tarrow binary> %s"
+             % (os.path.basename(sys.argv[0]), " ".join("<%s>" % name for name, _ in arguments)))
     binary = os.path.abspath(sys.argv[1])
-    value = convert(sys.argv[2])
+    values = [read(text) for (_, read), text in zip(arguments, sys.argv[2:])]
     root = tempfile.mkdtemp(prefix="tarrow-e2e-")
     try:
-        passed = check(binary, root, value)
+        passed = check(binary, root, *values)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     print("%d passed, 0 failed" % (1 if passed is None else passed), flush=True)

@@ -1,17 +1,18 @@
 #!/usr/bin/python3
-"""End-to-end runs of the real program with project files near the size bound.
+"""End-to-end runs of the program with project files near the size bound.
 
-The bound is the one the program was built with: a build with tests sets a
-few MiB in place of the released 256 MiB (which the model's and the app's
-tests check), so that these files stay small. A compact project of video
-channels of 32 slots opens; after an edit Ctrl+S writes it in the program's
-layout (more than half the bound, about twice the compact size) and reports
-success, and the next start opens that file again. A project whose saved
-file sits just under the bound opens; an edit takes it beyond, and Ctrl+S
-shows the Save Error box and leaves the file as it was instead of reporting
-success. The project files are made here, in a temporary folder.
+The program holds project files to 256 MiB; these runs use the same program
+built with a bound of a few MiB (tarrow_small_bound), so that their files
+stay small. A compact project of video channels of 32 slots opens; after an
+edit Ctrl+S writes it in the program's layout (more than half the bound,
+about twice the compact size) and reports success, and the next start opens
+that file again. A project whose saved file sits just under the bound opens;
+an edit takes it beyond, and Ctrl+S shows the Save Error box and leaves the
+file as it was instead of reporting success. The real program opens and
+saves a project beyond that small bound. The project files are made here, in
+a temporary folder.
 
-usage: project_bound_e2e.py <tarrow binary> <largest project file in bytes>
+usage: project_bound_e2e.py <tarrow binary> <tarrow binary with the small bound> <its largest project file in bytes>
 """
 
 import json
@@ -170,12 +171,38 @@ def check_save_beyond_bound(binary, env, root, display, settings, calls, max_byt
             program.fail("the program ended")
 
 
-def check(binary, root, max_bytes):
+def check_beyond_small_bound(binary, env, root, display, settings, small_bytes):
+    """The real program is not held to the small bound: a project of a MiB
+    more opens, and Ctrl+S saves it after an edit."""
+    project = os.path.join(root, "beyond.trwc")
+    write_project_saving_near_bound(project, small_bytes + (1 << 20), room=1000)
+    if os.path.getsize(project) <= small_bytes:
+        fail("the project of %d bytes is not beyond the small bound" % os.path.getsize(project))
+    open_at_start(settings, project)
+
+    with Program(binary, env, root, name="beyond", display=display) as program:
+        expect_loaded(program, "Near Bound")
+        program.click(*ADD_MADI_BUTTON)
+        program.press("ctrl+s")
+        line = program.wait_for_line(("Configuration saved", "Failed to save"))
+        if line != SAVED_OK:
+            program.fail("saving a project beyond the small bound: %r" % line)
+        saved_size = os.path.getsize(project)
+        if saved_size <= small_bytes:
+            fail("the saved file of %d bytes is not beyond the small bound" % saved_size)
+        print("the program opens and saves a project of %d bytes" % saved_size, flush=True)
+        program.press("ctrl+q")
+        program.expect_exit("Ctrl+Q")
+
+
+def check(binary, root, small_binary, small_bytes):
     env, settings, calls = make_home(root)
     with Display() as display:
-        check_large_compact_project(binary, env, root, display, settings, max_bytes)
-        check_save_beyond_bound(binary, env, root, display, settings, calls, max_bytes)
+        check_large_compact_project(small_binary, env, root, display, settings, small_bytes)
+        check_save_beyond_bound(small_binary, env, root, display, settings, calls, small_bytes)
+        check_beyond_small_bound(binary, env, root, display, settings, small_bytes)
 
 
 if __name__ == "__main__":
-    script_main(check, "largest project file in bytes", int)
+    script_main(check, ("tarrow binary with the small bound", os.path.abspath),
+                ("its largest project file in bytes", int))

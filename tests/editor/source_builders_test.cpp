@@ -74,10 +74,10 @@ TEST(AddSources, EveryKindTakesTheNextNumber) {
     for (SourceKind kind : {SourceKind::Madi, SourceKind::Dante, SourceKind::Waves, SourceKind::Milan,
                             SourceKind::Aes, SourceKind::Embedded})
         EXPECT_TRUE(add_sources(kind, empty.refs(), false, 16));
-    EXPECT_EQ(empty.madi.size(), 64u);
+    ASSERT_EQ(empty.madi.size(), 64u);
     EXPECT_EQ(empty.dante.size(), 64u);
     EXPECT_EQ(empty.waves.size(), 128u);
-    EXPECT_EQ(empty.milan.size(), 128u);
+    ASSERT_EQ(empty.milan.size(), 128u);
     EXPECT_EQ(empty.aes, build_aes_pair(1));
     EXPECT_EQ(empty.embedded, build_range_embedded_channels(1, 16, 1, 16));
     EXPECT_EQ(empty.madi.back(), madi(1, 32, "R"));
@@ -93,11 +93,13 @@ TEST(AddSources, EveryKindTakesTheNextNumber) {
     ASSERT_TRUE(add_sources(SourceKind::Waves, l.refs(), false, 8));
     ASSERT_TRUE(add_sources(SourceKind::Aes, l.refs(), false, 8));
     ASSERT_TRUE(add_sources(SourceKind::Madi, l.refs(), true, 8));
-    EXPECT_EQ(l.dante.size(), 66u);
+    ASSERT_EQ(l.dante.size(), 66u);
     EXPECT_EQ(l.dante[2], (DanteChannel{.major = 4, .index = 1}));
+    ASSERT_GT(l.waves.size(), 1u);
     EXPECT_EQ(l.waves[1].major, 6u);
-    EXPECT_EQ(l.aes.size(), 4u);
+    ASSERT_EQ(l.aes.size(), 4u);
     EXPECT_EQ(std::vector<AesChannel>(l.aes.begin() + 2, l.aes.end()), build_aes_pair(4));
+    ASSERT_EQ(l.madi.size(), 65u);
     EXPECT_EQ(madi_numbers(l.madi)[1], "3.01");
     EXPECT_EQ(madi_numbers(l.madi)[64], "3.64");
 }

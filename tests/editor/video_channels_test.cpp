@@ -47,6 +47,7 @@ TEST(VideoChannels, AddNumbersByListLengthAndNamesByType) {
     set_embedded_audio_count(channels[0], 4);
     add_video_channel(channels, VideoSourceType::SDI);
     add_video_channel(channels, VideoSourceType::NDI);
+    ASSERT_EQ(channels.size(), 3u);
     EXPECT_EQ(channels[1].name, "SDI 2");
     EXPECT_EQ(channels[2].name, "NDI 3");
     EXPECT_EQ(channels[2].assignments.size(), 4u) << "the first channel's count, whatever its type";
@@ -54,8 +55,10 @@ TEST(VideoChannels, AddNumbersByListLengthAndNamesByType) {
 
     // The number is the list length plus one: after a deletion it repeats.
     ASSERT_TRUE(delete_video_channel(channels, 0));
+    ASSERT_EQ(channels.size(), 2u);
     EXPECT_EQ(channels[0].channel_number, 2u) << "the ones behind keep their numbers";
     add_video_channel(channels, VideoSourceType::ST2022);
+    ASSERT_EQ(channels.size(), 3u);
     EXPECT_EQ(channels[2].name, "ST 2022 3");
     EXPECT_EQ(channels[2].channel_number, 3u);
     EXPECT_EQ(channels[1].channel_number, 3u);

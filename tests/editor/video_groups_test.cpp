@@ -26,6 +26,7 @@ TEST(VideoGroups, CreateNamesUnnamedGroupsByCountAndRotatesThePalette) {
 
     name = "   ";
     create_video_group(groups, name, description, color);
+    ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[1].name, "   ") << "stored as typed";
     EXPECT_EQ(groups[1].color, (Rgb{0xE9, 0x1E, 0x63}));
     EXPECT_NE(groups[0].id, groups[1].id);
@@ -41,6 +42,7 @@ TEST(VideoGroups, CreateNamesUnnamedGroupsByCountAndRotatesThePalette) {
     three.erase(three.begin());
     std::string empty;
     create_video_group(three, empty, description, color);
+    ASSERT_EQ(three.size(), 3u);
     EXPECT_EQ(three.back().name, "Group 3");
 }
 

@@ -121,7 +121,9 @@ TEST_F(FallbackPdf, ExportUsesTheOpenConfiguration) {
     app.sdi_channels[0].assignments = {slot};
     export_legacy_pdf(app, target_);
     EXPECT_NE(testing::pdf_info(target_).find("Title:           Varno | Tarrow \u2013 Studio\n"), std::string::npos);
-    EXPECT_EQ(testing::pdf_images(target_)[0].width, "7");  // the worried icon
+    const auto images = testing::pdf_images(target_);
+    ASSERT_FALSE(images.empty());
+    EXPECT_EQ(images[0].width, "7");  // the worried icon
 }
 
 }  // namespace

@@ -297,7 +297,9 @@ TEST_F(PdfConversion, AHangingConverterIsStoppedAndTheNextOneRuns) {
     for (std::chrono::seconds limit(1);; limit *= 2) {
         fs::remove(pid_file);
         request_.time_limit = limit;
-        EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
+        const auto outcome = testing::run_within_bound([&] { return convert(); }, limit);
+        ASSERT_TRUE(outcome) << "the converter outlived its time limit by a minute";
+        EXPECT_EQ(*outcome, PdfConversionOutcome::Converted);
         EXPECT_EQ(stderr_, "wkhtmltopdf HTML\u2192PDF conversion failed: wkhtmltopdf wkhtmltopdf did not finish within " +
                                std::to_string(limit.count()) + " s and was stopped. Trying headless Chromium...\n");
         if (!testing::read_text(pid_file).empty() || limit >= std::chrono::seconds(64)) break;

@@ -88,7 +88,7 @@ const std::string kAesId = "22222222-2222-4222-8222-222222222201";
 
 // The converted configuration at the released bound, checked to convert.
 ConvertedConfiguration converted(const RoutingConfiguration& record) {
-    auto out = convert_legacy_configuration(record, kReleaseMaxProjectFileBytes);
+    auto out = convert_legacy_configuration(record, kMaxProjectFileBytes);
     EXPECT_TRUE(out.ok()) << out.error();
     return out.ok() ? std::move(out).value() : ConvertedConfiguration{};
 }
@@ -124,7 +124,7 @@ TEST(LegacyConversion, RefusesAProjectThatWouldSaveBeyondTheBound) {
     for (const auto& c : cases) {
         auto record = read_routing_configuration(c.text);
         ASSERT_TRUE(record.ok()) << c.label << ": " << record.error();
-        const auto out = convert_legacy_configuration(std::move(record).value(), kReleaseMaxProjectFileBytes);
+        const auto out = convert_legacy_configuration(std::move(record).value(), kMaxProjectFileBytes);
         EXPECT_EQ(out.ok(), c.converts) << c.label;
         if (!out.ok()) {
             EXPECT_EQ(out.error(), "the converted project would save to more than 268435456 bytes") << c.label;

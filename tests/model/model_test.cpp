@@ -54,6 +54,7 @@ TEST(VideoChannel, NewChannelHasFreshSlotsAndRandomV4Id) {
 
 TEST(VideoChannel, ResizeWorksFromTheRealSlotCount) {
     SdiChannel c = new_sdi_channel(1, 16);
+    ASSERT_EQ(c.assignments.size(), 16u);
     c.assignments[10].assigned = MadiChannel{1, 1, "L", false, ""};
     set_embedded_audio_count(c, 8);
     ASSERT_EQ(c.assignments.size(), 8u);
@@ -67,6 +68,7 @@ TEST(VideoChannel, ResizeWorksFromTheRealSlotCount) {
     for (int k = 1; k <= 4; ++k) legacy.assignments.push_back(SdiAssignment{.name = "Embedded " + std::to_string(k)});
     legacy.embedded_audio_count = 4;
     set_embedded_audio_count(legacy, 6);
+    ASSERT_EQ(legacy.assignments.size(), 6u);
     EXPECT_EQ(legacy.assignments[3].name, "Embedded 4");
     EXPECT_EQ(legacy.assignments[4].name, "CH5");
     EXPECT_EQ(legacy.assignments[5].name, "CH6");
@@ -75,7 +77,7 @@ TEST(VideoChannel, ResizeWorksFromTheRealSlotCount) {
     SdiChannel claimed = new_sdi_channel(1, 8);
     claimed.embedded_audio_count = 16;
     set_embedded_audio_count(claimed, 16);
-    EXPECT_EQ(claimed.assignments.size(), 16u);
+    ASSERT_EQ(claimed.assignments.size(), 16u);
     EXPECT_EQ(claimed.assignments[8].name, "CH9");
 }
 

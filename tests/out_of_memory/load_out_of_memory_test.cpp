@@ -82,6 +82,7 @@ TEST(LoadOutOfMemory, EveryFailedAllocationLeavesTheOpenConfigurationOrLoadsFull
                     << loaded << ", allocation " << n;
                 EXPECT_EQ(app.config_header.name, reference.config_header.name);
                 EXPECT_FALSE(app.modified);
+                ASSERT_FALSE(app.recent_files.empty()) << loaded << ", allocation " << n;
                 EXPECT_EQ(app.recent_files.front(), loaded);
             } else {
                 EXPECT_TRUE(state_of(app) == before) << loaded << ", allocation " << n;

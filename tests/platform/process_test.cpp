@@ -67,7 +67,9 @@ TEST(RunProcess, KeepsOnlyTheStartAndTheEndOfEachStream) {
     });
     const bool wrote = testing::eventually([&] { return std::filesystem::exists(written); });
     stop.request_stop();
+    const bool ended = testing::returns_within_bound(run);
     ASSERT_TRUE(wrote) << "the child did not write its output";
+    ASSERT_TRUE(ended) << "the stop request did not end the child";
     const auto result = run.get();
     ASSERT_TRUE(result) << result.error();
     EXPECT_TRUE(result->stopped);
@@ -102,9 +104,15 @@ TEST(RunProcess, MissingProgramIsAnError) {
 Result<ProcessOutput> run_past_deadline(const std::filesystem::path& pid_file) {
     for (std::chrono::seconds limit(1);; limit *= 2) {
         std::filesystem::remove(pid_file);
-        auto result = run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo started; wait", pid_file.string()},
-                                  std::chrono::steady_clock::now() + limit);
-        if (!testing::read_text(pid_file).empty() || limit >= std::chrono::seconds(64)) return result;
+        const ProcessDeadline deadline = std::chrono::steady_clock::now() + limit;
+        auto result = testing::run_within_bound(
+            [&] {
+                return run_process({"sh", "-c", "sleep 300 & echo $! > \"$0\"; echo started; wait", pid_file.string()},
+                                   deadline);
+            },
+            limit);
+        if (!result) return Error{"the child outlived its deadline by a minute"};
+        if (!testing::read_text(pid_file).empty() || limit >= std::chrono::seconds(64)) return *result;
     }
 }
 
@@ -133,14 +141,17 @@ TEST(RunProcessDeadline, ChildThatExitedKeepsItsStatusAndItsLeftoversAreKilled) 
     EXPECT_EQ(result->exit_code, 0);
     EXPECT_EQ(result->out, "done\n");
     EXPECT_TRUE(testing::process_ended(leftover));
+    testing::kill_if_running(leftover);
 }
 
 TEST(RunProcessDeadline, ChildThatClosesItsOutputIsStillBounded) {
-    auto result = run_process({"sh", "-c", "exec >/dev/null 2>&1; sleep 300"},
-                              std::chrono::steady_clock::now() + std::chrono::seconds(1));
-    ASSERT_TRUE(result) << result.error();
-    EXPECT_TRUE(result->timed_out);
-    EXPECT_EQ(result->exit_code, -1);
+    const ProcessDeadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto result = testing::run_within_bound(
+        [&] { return run_process({"sh", "-c", "exec >/dev/null 2>&1; sleep 300"}, deadline); }, std::chrono::seconds(1));
+    ASSERT_TRUE(result) << "the child outlived its deadline by a minute";
+    ASSERT_TRUE(*result) << result->error();
+    EXPECT_TRUE((*result)->timed_out);
+    EXPECT_EQ((*result)->exit_code, -1);
 }
 
 TEST(RunProcessDeadline, QuickChildIsUntouched) {
@@ -200,7 +211,7 @@ TEST(RunProcessStop, AStopRequestEndsTheChildAndWhatItStarted) {
     const std::string grandchild = testing::line_written_to(pid_file);
     ASSERT_FALSE(grandchild.empty()) << "the child did not start";
     stop.request_stop();
-    ASSERT_TRUE(testing::eventually([&] { return finished(run); })) << "the stop request did not end the run";
+    ASSERT_TRUE(testing::returns_within_bound(run)) << "the stop request did not end the run";
     const auto result = run.get();
     ASSERT_TRUE(result) << result.error();
     EXPECT_TRUE(result->stopped);
@@ -383,12 +394,16 @@ TEST(RunProcessOwner, NothingOfTheGroupOutlivesItsOwner) {
                             started.string()},
                            output, started, end);
         const std::string pids[] = {testing::line_written_to(child_pid), testing::line_written_to(grandchild_pid)};
+        // One wait for the whole group, so that a group left running fails
+        // within the bound once, not once per part.
+        testing::eventually([&] {
+            return testing::process_gone(pids[0]) && testing::process_gone(pids[1]) && !std::filesystem::exists(output);
+        });
         for (const std::string& pid : pids) {
-            EXPECT_TRUE(testing::process_ended(pid)) << pid << " outlives its owner's " << end.name;
+            EXPECT_TRUE(testing::process_gone(pid)) << pid << " outlives its owner's " << end.name;
             testing::kill_if_running(pid);
         }
-        EXPECT_TRUE(testing::eventually([&] { return !std::filesystem::exists(output); }))
-            << "the group's file outlives its owner's " << end.name;
+        EXPECT_FALSE(std::filesystem::exists(output)) << "the group's file outlives its owner's " << end.name;
     }
 }
 

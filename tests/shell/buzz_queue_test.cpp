@@ -223,6 +223,8 @@ TEST_F(BuzzRecording, AutoSavesWhenTheConfigurationHasAFile) {
     record_buzz_result(app, entry(BuzzResult::Failed, "crackle"));
     auto saved = json_from_str_new_audio_configuration(testing::read_text(dir / "show.trwc"));
     ASSERT_TRUE(saved);
+    ASSERT_EQ(saved.value().sdi_channels.size(), 2u);
+    ASSERT_FALSE(saved.value().sdi_channels[1].assignments.empty());
     EXPECT_EQ(saved.value().sdi_channels[1].assignments[0].buzz_result, BuzzResult::Failed);
     EXPECT_EQ(saved.value().sdi_channels[1].assignments[0].notes, "crackle");
     EXPECT_FALSE(app.modified);
@@ -230,6 +232,8 @@ TEST_F(BuzzRecording, AutoSavesWhenTheConfigurationHasAFile) {
     reset_buzz_results(app);
     saved = json_from_str_new_audio_configuration(testing::read_text(dir / "show.trwc"));
     ASSERT_TRUE(saved);
+    ASSERT_EQ(saved.value().sdi_channels.size(), 2u);
+    ASSERT_FALSE(saved.value().sdi_channels[1].assignments.empty());
     EXPECT_EQ(saved.value().sdi_channels[1].assignments[0].buzz_result, BuzzResult::Pending);
     EXPECT_FALSE(app.modified);
 }
@@ -246,6 +250,7 @@ TEST_F(BuzzRecording, AFailedAutoSaveIsReportedAndKeepsTheConfigurationModified)
 
 TEST_F(BuzzRecording, ResetClearsEverySlotAndRebuildsOnlyWhileAWindowIsOpen) {
     build_buzz_queue(app);
+    ASSERT_FALSE(app.buzz_queue.empty());
     record_buzz_result(app, entry(BuzzResult::Failed, "x"));
     app.buzz_queue[0].result = BuzzResult::Failed;
     app.buzz_queue[0].notes = "typed";
@@ -259,6 +264,7 @@ TEST_F(BuzzRecording, ResetClearsEverySlotAndRebuildsOnlyWhileAWindowIsOpen) {
             EXPECT_EQ(s.notes, "");
             EXPECT_EQ(s.buzz_updated_at, kStamp) << "empty slots are stamped too";
         }
+    ASSERT_FALSE(app.buzz_queue.empty());
     EXPECT_EQ(app.buzz_queue[0].notes, "");
     EXPECT_EQ(app.buzz_queue[0].result, BuzzResult::Failed) << "no window open: the queue is not rebuilt";
     EXPECT_FALSE(app.buzz_out_open);
@@ -266,6 +272,7 @@ TEST_F(BuzzRecording, ResetClearsEverySlotAndRebuildsOnlyWhileAWindowIsOpen) {
     app.buzz_summary_open = true;
     app.buzz_index = 1;
     reset_buzz_results(app);
+    ASSERT_FALSE(app.buzz_queue.empty());
     EXPECT_EQ(app.buzz_queue[0].result, BuzzResult::Pending);
     EXPECT_EQ(app.buzz_index, 0u);
     EXPECT_TRUE(app.buzz_out_open);
@@ -356,6 +363,7 @@ TEST(BuzzNavigation, VerdictGoesToTheEntryAndItsSlotsWithTheTypedNotes) {
     app.sdi_channels = {video_channel("C", VideoSourceType::SDI,
                                       {slot_with("1", DanteChannel{1, 1}), slot_with("2", DanteChannel{1, 2})})};
     build_buzz_queue(app);
+    ASSERT_EQ(app.buzz_queue.size(), 2u);
     app.buzz_queue[0].notes = "typed, then left with Next";
     buzz_next(app);
     EXPECT_EQ(app.sdi_channels[0].assignments[0].notes, "") << "notes reach the slots only with a verdict";

@@ -158,6 +158,7 @@ TEST(RoutingResultsWindow, NewResultsShowFromTheTop) {
         h.press(key::R, testing::kCtrlShift);
         ASSERT_TRUE(h.scroll_to("##routing_issues", 1.0f)) << c.how;
         ASSERT_GT(list_scroll(), 0.0f) << c.how;
+        ASSERT_FALSE(h.app.routing_check_issues.empty()) << c.how;
         EXPECT_FALSE(h.drew(h.app.routing_check_issues.front(), kResults)) << c.how;
 
         // Another facility: another list.
@@ -167,6 +168,7 @@ TEST(RoutingResultsWindow, NewResultsShowFromTheTop) {
         h.frame();
         ASSERT_TRUE(h.app.routing_check_open) << c.how;
         EXPECT_EQ(list_scroll(), 0.0f) << c.how;
+        ASSERT_FALSE(h.app.routing_check_issues.empty()) << c.how;
         EXPECT_TRUE(h.drew(h.app.routing_check_issues.front(), kResults)) << c.how;
         EXPECT_NE(h.app.routing_check_issues.front().find("Other"), std::string::npos) << c.how;
     }
@@ -201,6 +203,7 @@ TEST(BuzzOutWindow, WalksTheQueueWithItsButtons) {
     EXPECT_EQ(h.app.buzz_index, 0u);
     ASSERT_TRUE(h.click("▶ Next", kCheck));
     ASSERT_TRUE(h.type_into("Optional notes about this verification...", "hum on CH2", kCheck));
+    ASSERT_EQ(h.app.buzz_queue.size(), 2u);
     EXPECT_EQ(h.app.buzz_queue[1].notes, "hum on CH2");
     ASSERT_TRUE(h.click("❌ Missing/Wrong Destinations", kCheck));
     EXPECT_EQ(h.app.sdi_channels[0].assignments[1].buzz_result, BuzzResult::Failed);

@@ -141,7 +141,7 @@ TEST(CommandFailures, AWindowButtonThatThrowsIsCaughtByTheFrame) {
     ASSERT_TRUE(h.drew("Progress: 1 of 1", check));
 
     ASSERT_TRUE(h.click("✅ All Destinations Verified", check));
-    EXPECT_EQ(h.sandbox().calls().back(), error_box(clock_failure()));
+    EXPECT_EQ(h.sandbox().last_call(), error_box(clock_failure()));
     h.frame();
     EXPECT_TRUE(h.drew("Progress: 1 of 1", check));
     EXPECT_TRUE(h.drew(icon_to_string(icon::warning) + " Unsaved changes", "##bottom_panel"))

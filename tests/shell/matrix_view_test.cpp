@@ -247,10 +247,12 @@ TEST(MatrixView, ClicksCycleAssignMuteClearAndMarkModified) {
     small_matrix(h.app);
     h.frame();
     const std::vector<DrawnItem> drawn = cells(h);
+    ASSERT_EQ(drawn.size(), 15u) << "3 rows x 5 slots";
     const auto cell_at = [&](size_t row, size_t column) { return centre(drawn[row * 5 + column]); };
     const auto colours_of_column = [&](size_t column) {
         h.frame();
         const std::vector<DrawnItem> now = cells(h);
+        if (now.size() != drawn.size()) return std::vector<ImU32>{};  // fails the comparison
         return std::vector<ImU32>{colour(now[column]), colour(now[5 + column]), colour(now[10 + column])};
     };
     const uint64_t key = h.app.matrix_cache.sources_hash;
@@ -293,6 +295,7 @@ TEST(MatrixView, HoverBands) {
     small_matrix(h.app);
     h.frame();
     const std::vector<DrawnItem> drawn = cells(h);
+    ASSERT_EQ(drawn.size(), 15u) << "3 rows x 5 slots";
     const ImVec2 origin(drawn[0].min.x - 2, drawn[0].min.y - 2);  // top-left of the body
 
     // Over the cell of row 1, column 1.
@@ -377,6 +380,7 @@ TEST(MatrixView, ChannelHeadersAndSlotCaptions) {
 
     // The header line is centred over its channel's slots.
     const std::vector<DrawnItem> drawn = cells(h);
+    ASSERT_FALSE(drawn.empty());
     const DrawnItem* group_part = h.find("[Studio %d ##g - Input 1] ", kPanel);
     const DrawnItem* name_part = h.find("A %s (Rack ##1)", kPanel);
     ASSERT_TRUE(group_part && name_part);
@@ -436,12 +440,15 @@ TEST(MatrixView, AClickHeldOverSeveralFramesCounts) {
     FrameHarness h;
     small_matrix(h.app);
     h.frame();
-    h.move_to(centre(cells(h)[0]));
+    const std::vector<DrawnItem> drawn = cells(h);
+    ASSERT_FALSE(drawn.empty());
+    h.move_to(centre(drawn[0]));
     h.frame();
     h.mouse_button(true);
     for (int held = 0; held < 5; ++held) h.frame();
     h.mouse_button(false);
     h.frame();
+    ASSERT_FALSE(h.app.matrix_cache.rows.empty());
     EXPECT_EQ(slot(h.app, 0, 0).assigned, h.app.matrix_cache.rows[0]);
 }
 
@@ -449,7 +456,9 @@ TEST(MatrixView, AClickAssignsTheSourceAsItIsNow) {
     FrameHarness h;
     small_matrix(h.app);
     h.frame();
-    const ImVec2 first_cell = centre(cells(h)[0]);
+    const std::vector<DrawnItem> drawn = cells(h);
+    ASSERT_FALSE(drawn.empty());
+    const ImVec2 first_cell = centre(drawn[0]);
     h.app.madi_channels[0].description = "Host";
     h.click_at(first_cell);
     EXPECT_EQ(slot(h.app, 0, 0).assigned, AudioSource(MadiChannel{1, 1, "L", false, "Host"}));
@@ -462,7 +471,9 @@ TEST(MatrixView, DrawsOnlyWhatIsInViewAndFollowsTheScroll) {
     add_channels(h.app, std::vector<size_t>(40, 32));
     h.app.matrix_view_enabled = true;
     h.frame();
-    const ImVec2 origin(cells(h)[0].min.x - 2, cells(h)[0].min.y - 2);
+    const std::vector<DrawnItem> first = cells(h);
+    ASSERT_FALSE(first.empty());
+    const ImVec2 origin(first[0].min.x - 2, first[0].min.y - 2);
     const MatrixLayout layout = matrix_layout(h.app.sdi_channels);
     const ImVec2 middle(layout.content_width / 2, 48.0f * 300 / 2);
     ASSERT_TRUE(h.scroll_to(kBody, middle));
@@ -476,8 +487,12 @@ TEST(MatrixView, DrawsOnlyWhatIsInViewAndFollowsTheScroll) {
     // it all follow the scroll offsets; so does a click.
     const ImVec2 pointer(origin.x + 300, origin.y + 200);
     const size_t row = static_cast<size_t>((middle.y + 200) / 48);
-    const MatrixColumn& column = layout.columns[matrix_column_at(layout.columns, middle.x + 300)];
+    const size_t column_at = matrix_column_at(layout.columns, middle.x + 300);
+    ASSERT_LT(column_at, layout.columns.size());
+    const MatrixColumn& column = layout.columns[column_at];
     ASSERT_TRUE(column.is_slot);
+    ASSERT_LT(row, h.app.matrix_cache.row_labels.size());
+    ASSERT_LT(row, h.app.matrix_cache.rows.size());
     const std::string title = "MADI " + h.app.matrix_cache.row_labels[row].second;
     const DrawnItem* label = h.find(title, kPanel);
     ASSERT_TRUE(label) << title;
@@ -509,6 +524,7 @@ TEST(MatrixView, LabelsAndHeadersStopAtTheBodysScrollBars) {
 
     // A row's label and a channel's header straddle the bars.
     const MatrixLayout layout = matrix_layout(h.app.sdi_channels);
+    ASSERT_EQ(layout.spans.size(), 6u);
     const MatrixChannelSpan& span = layout.spans[2];
     const float row_middle = 48.0f * 20 + 24;
     const ImVec2 scroll((span.start + span.end) / 2 - (cells_area.Max.x + bar / 2 - body->Pos.x),

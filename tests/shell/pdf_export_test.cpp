@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <regex>
 #include <thread>
@@ -129,7 +130,10 @@ TEST_F(PdfExport, ConvertsOffTheFrameAndSaysSoOnTheStatusLine) {
     struct stat st {};
     ASSERT_EQ(::stat(temps[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(calls_of("wkhtmltopdf")[0][4], temps[0].string());
+    const auto converted = calls_of("wkhtmltopdf");
+    ASSERT_EQ(converted.size(), 1u);
+    ASSERT_GT(converted[0].size(), 4u);
+    EXPECT_EQ(converted[0][4], temps[0].string());
 }
 
 TEST_F(PdfExport, EveryExportHasItsOwnTemporaryFileInTheTemporaryFolder) {
@@ -199,7 +203,10 @@ TEST_F(PdfExport, ATargetNoSaveCouldReplaceIsRefusedFirst) {
     }
     EXPECT_TRUE(calls_of("wkhtmltopdf").empty());
     EXPECT_EQ(testing::read_text(target_), "keep");
-    EXPECT_EQ(calls_of("zenity").back()[1], "--error");
+    const auto dialogs = calls_of("zenity");
+    ASSERT_FALSE(dialogs.empty());
+    ASSERT_GT(dialogs.back().size(), 1u);
+    EXPECT_EQ(dialogs.back()[1], "--error");
     EXPECT_TRUE(files_in(temp_.path()).empty());
 }
 
@@ -299,7 +306,10 @@ TEST_F(PdfExport, TheAppGoingEndsTheRunningConverter) {
     const std::string pids[] = {testing::line_written_to(converter_pid), testing::line_written_to(child_pid)};
     ASSERT_FALSE(pids[0].empty() || pids[1].empty()) << "the converter did not start";
 
-    app.reset();
+    // The App goes on a thread of its own, so that an end that waits for the
+    // converter fails here by name.
+    auto gone = std::async(std::launch::async, [&] { app.reset(); });
+    EXPECT_TRUE(testing::returns_within_bound(gone)) << "the App's end waits for its converter";
     for (const std::string& pid : pids) {
         if (testing::process_ended(pid)) continue;
         ADD_FAILURE() << "process " << pid << " outlives the App";

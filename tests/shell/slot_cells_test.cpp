@@ -31,6 +31,14 @@ std::vector<DrawnItem> squares(const FrameHarness& h) {
     return out;
 }
 
+// The n-th of them; an empty item, and a failed expectation, when the frame
+// drew fewer.
+DrawnItem square(const FrameHarness& h, size_t n) {
+    const std::vector<DrawnItem> all = squares(h);
+    EXPECT_LT(n, all.size()) << "square " << n;
+    return n < all.size() ? all[n] : DrawnItem{};
+}
+
 // Labels drawn inside a square, top to bottom.
 std::vector<std::string> square_texts(const FrameHarness& h, const DrawnItem& square) {
     std::vector<std::string> out;
@@ -70,21 +78,21 @@ TEST(SlotSquares, DroppingAChipAssignsItAndUnmutes) {
     slots[1].muted = true;
     h.frame();
 
-    ASSERT_TRUE(h.drag(chip(h, "M 1.01 L"), centre(squares(h)[0])));
+    ASSERT_TRUE(h.drag(chip(h, "M 1.01 L"), centre(square(h, 0))));
     EXPECT_EQ(state_of(slots[0]), (SlotState{AudioSource{kPresenter}, false}));
     EXPECT_TRUE(h.app.modified);
-    EXPECT_EQ(square_texts(h, squares(h)[0]), (std::vector<std::string>{"CH1", "M 1.01 L", "Presenter"}));
-    EXPECT_EQ(fill_of(squares(h)[0]), 0x329632);
+    EXPECT_EQ(square_texts(h, square(h, 0)), (std::vector<std::string>{"CH1", "M 1.01 L", "Presenter"}));
+    EXPECT_EQ(fill_of(square(h, 0)), 0x329632);
 
-    ASSERT_TRUE(h.drag(chip(h, "M 1.01 R"), centre(squares(h)[1])));
+    ASSERT_TRUE(h.drag(chip(h, "M 1.01 R"), centre(square(h, 1))));
     EXPECT_EQ(state_of(slots[1]), (SlotState{AudioSource{kGuest}, false})) << "a drop on a muted slot unmutes it";
-    ASSERT_TRUE(h.drag(chip(h, "M 1.01 R"), centre(squares(h)[0])));
+    ASSERT_TRUE(h.drag(chip(h, "M 1.01 R"), centre(square(h, 0))));
     EXPECT_EQ(state_of(slots[0]), (SlotState{AudioSource{kGuest}, false})) << "and replaces what a slot held";
     EXPECT_EQ(state_of(slots[2]), SlotState{});
 
     // A drop elsewhere assigns nothing.
     h.app.modified = false;
-    const DrawnItem sq = squares(h)[3];
+    const DrawnItem sq = square(h, 3);
     ASSERT_TRUE(h.drag(chip(h, "M 1.01 L"), ImVec2(sq.max.x + 40, sq.max.y + 40)));
     EXPECT_EQ(state_of(slots[3]), SlotState{});
     EXPECT_FALSE(h.app.modified);
@@ -119,12 +127,12 @@ TEST(SlotSquares, ClicksCycleThroughMutedAndClear) {
     };
     for (const auto& step : steps) {
         h.app.modified = false;
-        h.click_at(centre(squares(h)[step.square]));
+        h.click_at(centre(square(h, step.square)));
         EXPECT_EQ(state_of(slots[step.square]), step.after) << step.hover;
         EXPECT_TRUE(h.app.modified) << step.hover;
         h.frame();  // the pointer rests on the square
         EXPECT_TRUE(h.drew(step.hover)) << step.hover;
-        const DrawnItem sq = squares(h)[step.square];
+        const DrawnItem sq = square(h, step.square);
         EXPECT_EQ(square_texts(h, sq), step.shows) << step.hover;
         EXPECT_EQ(fill_of(sq), step.fill) << step.hover;
     }
@@ -150,18 +158,20 @@ TEST(SlotSquares, SquaresFollowTheSlotsAndShowCurrentMadiDescriptions) {
     EXPECT_EQ(all[8].min.x, all[0].min.x) << "eight to a row";
     EXPECT_GT(all[8].min.y, all[7].max.y);
     EXPECT_EQ(all[19].min.y, all[16].min.y);
-    EXPECT_EQ(square_texts(h, all[2])[0], "CH3") << "the caption counts, whatever the slot's name";
+    const std::vector<std::string> third = square_texts(h, all[2]);
+    ASSERT_FALSE(third.empty());
+    EXPECT_EQ(third[0], "CH3") << "the caption counts, whatever the slot's name";
     EXPECT_EQ(fill_of(all[2]), 0xDCDCDC);
 
     // The MADI square follows its source's description; other kinds keep the copy's.
     h.app.madi_channels[0].description = "Host";
     h.app.embedded_channels[0].description = "Renamed";
     h.frame();
-    EXPECT_EQ(square_texts(h, squares(h)[0]), (std::vector<std::string>{"CH1", "M 1.01 L", "Host"}));
-    EXPECT_EQ(square_texts(h, squares(h)[1]), (std::vector<std::string>{"CH2", "E 4.3", "Cam mic"}));
+    EXPECT_EQ(square_texts(h, square(h, 0)), (std::vector<std::string>{"CH1", "M 1.01 L", "Host"}));
+    EXPECT_EQ(square_texts(h, square(h, 1)), (std::vector<std::string>{"CH2", "E 4.3", "Cam mic"}));
     h.app.madi_channels.clear();
     h.frame();
-    EXPECT_EQ(square_texts(h, squares(h)[0]), (std::vector<std::string>{"CH1", "M 1.01 L", "Presenter"}));
+    EXPECT_EQ(square_texts(h, square(h, 0)), (std::vector<std::string>{"CH1", "M 1.01 L", "Presenter"}));
 }
 
 TEST(SlotSquares, OnlySquaresInViewAreDrawn) {

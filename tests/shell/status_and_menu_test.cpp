@@ -73,7 +73,7 @@ TEST(StatusLine, LongTextsAreShownShortenedAndTheRightEndStays) {
         std::vector<const DrawnItem*> items;
         for (const DrawnItem& item : row)
             if (item.window == "##bottom_panel") items.push_back(&item);
-        ASSERT_FALSE(items.empty()) << c.what;
+        ASSERT_GE(items.size(), 6u) << c.what << ": version, name, author, file, routing summary, save state";
         const float right_end = 1600.0f - ImGui::GetStyle().WindowPadding.x;
         EXPECT_EQ(items.back()->text, icon_to_string(icon::warning) + " Unsaved changes") << c.what;
         EXPECT_NEAR(items.back()->max.x, right_end, 2.0f) << c.what;

@@ -77,6 +77,8 @@ TEST(ResizeImage, MirroredInputGivesMirroredOutput) {
         for (int c = 0; c < 4; ++c) mirrored.rgba[x * 4 + c] = ramp.rgba[(5 - x) * 4 + c];
     const RgbaImage a = resize_image(ramp, {3, 1});
     const RgbaImage b = resize_image(mirrored, {3, 1});
+    ASSERT_EQ(a.rgba.size(), 12u);
+    ASSERT_EQ(b.rgba.size(), 12u);
     for (int x = 0; x < 3; ++x) EXPECT_EQ(a.rgba[x * 4], b.rgba[(2 - x) * 4]) << x;
     EXPECT_LT(a.rgba[0], a.rgba[4]);
     EXPECT_LT(a.rgba[4], a.rgba[8]);
@@ -92,6 +94,7 @@ TEST(ResizeImage, TransparentPixelsLendNoColour) {
                                  0, static_cast<unsigned char>(red ? 255 : 0)});
     }
     const RgbaImage out = resize_image(image(8, 1, rgba), {3, 1});
+    ASSERT_EQ(out.rgba.size(), 12u);
     for (size_t p = 0; p < out.rgba.size(); p += 4) {
         if (out.rgba[p + 3] == 0) continue;
         EXPECT_EQ(out.rgba[p + 1], 0) << "pixel " << p / 4;

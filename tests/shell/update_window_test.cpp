@@ -252,7 +252,9 @@ TEST(UpdateWindow, InstallWithoutAKeyInThisBuildIsRefused) {
     ASSERT_TRUE(h.click("Install Update", kWindow));
     frames_until_answered(h);
     ASSERT_TRUE(std::holds_alternative<update::InstallFailed>(h.app.update_state));
-    EXPECT_EQ(h.texts_in(kWindow)[1],
+    const std::vector<std::string> texts = h.texts_in(kWindow);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1],
               "This build has no update public key configured, so it cannot verify and install updates.");
 }
 
@@ -275,7 +277,9 @@ TEST(UpdateChecks, TheFirstFrameChecksAutomaticallyAndWithoutAnEndpointFailsQuie
     EXPECT_TRUE(h.app.update_window_open);
     EXPECT_TRUE(h.app.update_check_manual);
     EXPECT_FALSE(h.app.status_message);
-    EXPECT_EQ(h.texts_in(kWindow)[0], "Update check failed.");
+    const std::vector<std::string> texts = h.texts_in(kWindow);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "Update check failed.");
 }
 
 TEST(UpdateChecks, AManualRequestDuringTheAutomaticCheckStartsNothingNew) {

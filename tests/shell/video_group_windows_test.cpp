@@ -157,6 +157,7 @@ TEST(VideoGroupWindows, EditWindowEditsAndDeletesGroups) {
     EXPECT_TRUE(h.drew("Channels: 1", kEdit));
 
     ASSERT_TRUE(h.type_into("group_name", "Cams %d"));
+    ASSERT_EQ(h.app.video_groups.size(), 1u);
     EXPECT_EQ(h.app.video_groups[0].name, "Cams %d");
     EXPECT_TRUE(h.app.modified);
 
@@ -168,6 +169,7 @@ TEST(VideoGroupWindows, EditWindowEditsAndDeletesGroups) {
     const DrawnItem* pick = swatch(h, kEdit, kGroupColorPalette[14]);
     ASSERT_TRUE(pick);
     h.click_at(centre(*pick));
+    ASSERT_EQ(h.app.video_groups.size(), 1u);
     EXPECT_EQ(h.app.video_groups[0].color, kGroupColorPalette[14]);
     EXPECT_TRUE(h.app.modified);
     h.frame();

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,16 +46,22 @@ inline bool is_process_id(const std::string& pid_text) {
            pid_text.find_first_not_of("0123456789") == std::string::npos && pid_text != "0";
 }
 
-// True once the process is gone or a zombie (killed, not yet reaped); waits
-// up to 60 s, since a SIGKILL takes effect a little after it is sent (on a
-// busy machine, a while after). False for a text that is no process id:
-// nothing was seen to end.
+// True when the process is gone or a zombie (killed, not yet reaped) now.
+// False for a text that is no process id: nothing was seen to end.
+inline bool process_gone(const std::string& pid_text) {
+    if (!is_process_id(pid_text)) return false;
+    const std::string stat = read_text("/proc/" + pid_text + "/stat");
+    const size_t close = stat.rfind(')');
+    return stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0);
+}
+
+// True once the process is gone or a zombie; waits up to 60 s, since a
+// SIGKILL takes effect a little after it is sent (on a busy machine, a while
+// after).
 inline bool process_ended(const std::string& pid_text) {
     if (!is_process_id(pid_text)) return false;
     for (int attempt = 0; attempt < 6000; ++attempt) {
-        const std::string stat = read_text("/proc/" + pid_text + "/stat");
-        const size_t close = stat.rfind(')');
-        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+        if (process_gone(pid_text)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -116,6 +123,47 @@ inline size_t thread_count() {
 // Kills a process a test started, should the test end before it does.
 inline void kill_if_running(const std::string& pid_text) {
     if (is_process_id(pid_text)) ::kill(static_cast<pid_t>(std::stol(pid_text)), SIGKILL);
+}
+
+// Kills every process that this one started and that is still running,
+// with what they started in turn (as far as it is still theirs).
+inline void kill_descendants() {
+    std::vector<std::pair<pid_t, pid_t>> parents;  // process, its parent
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (!is_process_id(name)) continue;
+        const pid_t parent = parent_of(name);
+        if (parent > 0) parents.emplace_back(static_cast<pid_t>(std::stol(name)), parent);
+    }
+    std::vector<pid_t> found{::getpid()};
+    for (size_t next = 0; next < found.size(); ++next)
+        for (const auto& [pid, parent] : parents)
+            if (parent == found[next]) found.push_back(pid);
+    for (size_t k = 1; k < found.size(); ++k) ::kill(found[k], SIGKILL);
+}
+
+// Waits for a call that runs on a thread of its own (std::async) and waits in
+// turn for processes that the test started: for a minute beyond `expected`
+// (the time the call takes anyway, such as a deadline it holds a child to).
+// A call still waiting then waits for a child that a fault left running:
+// every process this one started is killed, so that the call returns and the
+// test fails by its name instead of hanging. True when it returned by itself.
+template <class T>
+bool returns_within_bound(std::future<T>& call, std::chrono::steady_clock::duration expected = {}) {
+    if (call.wait_for(expected + std::chrono::minutes(1)) == std::future_status::ready) return true;
+    kill_descendants();
+    call.wait();
+    return false;
+}
+
+// Runs `call` so, on a thread of its own: its result, none when the bound
+// passed.
+template <class Call>
+auto run_within_bound(Call call, std::chrono::steady_clock::duration expected = {})
+    -> std::optional<decltype(call())> {
+    auto run = std::async(std::launch::async, std::move(call));
+    if (!returns_within_bound(run, expected)) return std::nullopt;
+    return run.get();
 }
 
 class TempDir {
@@ -212,6 +260,14 @@ public:
             }
         }
         return out;
+    }
+
+    // The last call, none before the first: a test compares it as it is,
+    // and fails by its name when no fake ran.
+    std::optional<std::vector<std::string>> last_call() const {
+        auto all = calls();
+        if (all.empty()) return std::nullopt;
+        return std::move(all.back());
     }
 
     const fs::path& dir() const { return dir_.path(); }
@@ -335,6 +391,7 @@ public:
     FakePrograms& fakes() { return fakes_; }
     // The fakes' calls so far: program name, then its arguments.
     std::vector<std::vector<std::string>> calls() const { return fakes_.calls(); }
+    std::optional<std::vector<std::string>> last_call() const { return fakes_.last_call(); }
 
 private:
     TempDir root_;
