@@ -134,13 +134,11 @@ bool run_converter(Stage stage, const std::string& candidate, const ConverterArg
                      " (status " + status + "): " + error_excerpt(run->err, run->err_left_out);
         return false;
     }
+    // A PDF counts when it is new, of at least 501 bytes and whole (a
+    // converter that ran out of room may still exit with status 0).
     const std::optional<FileStamp> after = file_stamp(pdf->hidden);
-    if (!after || after->size < kMinimumPdfBytes || after == before) {
+    if (!after || after->size < kMinimumPdfBytes || after == before || !is_whole_pdf(pdf->hidden)) {
         last_error = (wk ? "Ran " : "Executed ") + candidate + " but PDF not created or too small";
-        return false;
-    }
-    if (!is_whole_pdf(pdf->hidden)) {
-        last_error = (wk ? "Ran " : "Executed ") + candidate + " but the PDF it wrote is incomplete";
         return false;
     }
     unused.path.clear();

@@ -249,16 +249,11 @@ namespace {
 // The signals that a child starts with at their default action: every one,
 // also those this program ignores for itself (SIGXFSZ: a converter that
 // meets a size limit must end, not write a cut-off file and report
-// success), but for the ending signals that the program was started with
-// ignored, as nohup starts it: whoever started it so meant the work it
-// starts to outlive a hangup too.
+// success; an ending signal that the program was started with ignored, as
+// nohup starts it, which a started program sets up for itself as it needs).
 sigset_t child_default_signals() {
     sigset_t set;
     sigfillset(&set);
-    const sigset_t kept = ignored_ending_signals();
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (sigismember(&kept, signal) == 1) sigdelset(&set, signal);
-    }
     return set;
 }
 

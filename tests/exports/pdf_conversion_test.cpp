@@ -221,10 +221,10 @@ TEST_F(PdfConversion, OnlyAWholePdfCounts) {
         EXPECT_EQ(convert(), PdfConversionOutcome::OpenedForPrint) << c.what;
         EXPECT_EQ(testing::read_text(target_), earlier) << c.what;
         EXPECT_EQ(stderr_,
-                  "wkhtmltopdf HTML\u2192PDF conversion failed: Ran wkhtmltopdf but the PDF it wrote is incomplete. "
+                  "wkhtmltopdf HTML\u2192PDF conversion failed: Ran wkhtmltopdf but PDF not created or too small. "
                   "Trying headless Chromium...\nHeadless HTML\u2192PDF conversion failed: No working headless browser "
-                  "found for HTML\u2192PDF conversion. Last error: Executed brave-browser but the PDF it wrote "
-                  "is incomplete. Opening HTML in browser instead for manual Print\u2192PDF.\n")
+                  "found for HTML\u2192PDF conversion. Last error: Executed brave-browser but PDF not created or too "
+                  "small. Opening HTML in browser instead for manual Print\u2192PDF.\n")
             << c.what;
     }
 }
@@ -425,7 +425,7 @@ TEST_F(RealConverters, WkhtmltopdfOutOfRoomLeavesTheEarlierFile) {
         std::string trap;
         std::string failure;
     } cases[] = {
-        {"ignoring the signal", "trap '' XFSZ\n", "Ran wkhtmltopdf but the PDF it wrote is incomplete. Trying"},
+        {"ignoring the signal", "trap '' XFSZ\n", "Ran wkhtmltopdf but PDF not created or too small. Trying"},
         {"at the signal's default", "", "wkhtmltopdf wkhtmltopdf failed (status None): "},
     };
     for (const auto& c : cases) {

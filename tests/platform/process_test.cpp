@@ -372,10 +372,9 @@ void install_reporter(const std::filesystem::path& dir, const std::string& name,
 // (a write past a size limit is then an error, not its end). A converter, a
 // dialog, an opener or the installer that it starts must inherit neither:
 // blocked, the signals could not end it; ignored, a converter under a size
-// limit writes a cut-off PDF and reports success. Only an ending signal that
-// the program was started with ignored (nohup's SIGHUP) stays ignored, as the
-// starter meant it for all of the program's work. Each way of starting a
-// program reports what the started program has.
+// limit writes a cut-off PDF and reports success. That holds also for an
+// ending signal that the program was started with ignored (nohup's SIGHUP).
+// Each way of starting a program reports what the started program has.
 TEST(ChildProcesses, StartWithEverySignalAtItsDefault) {
     TempDir dir;
     const ScopedEnv path("PATH", dir.path().string() + ":/usr/bin:/bin");
@@ -433,7 +432,7 @@ TEST(ChildProcesses, StartWithEverySignalAtItsDefault) {
     }
     const SignalIgnored as_under_nohup(SIGHUP);
     for (const auto& way : ways) {
-        EXPECT_EQ(signal_lines(way.start()), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000001\n")
+        EXPECT_EQ(signal_lines(way.start()), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n")
             << way.way << " under nohup";
     }
 }
