@@ -26,6 +26,7 @@
 #include "platform/window_events.h"
 #include "platform/termination_signals.h"
 #include "shell/display_scale.h"
+#include "shell/keyboard_navigation.h"
 #include "shell/window_frames.h"
 #include "shell/window_icon.h"
 #include "ui/key_codes.h"
@@ -280,6 +281,7 @@ int run() {
     // The toolkit writes no layout or log file: the window's state is not kept.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    tarrow::enable_keyboard_navigation(io);
 
     int status = 0;
     // The backend installs no callbacks of its own: the program's queue them.

@@ -368,6 +368,7 @@ void buzz_complete_window_body(App& app) {
     ui::label("All assignments have been successfully verified!");
     check_ui::vertical_space(8.0f);
     ui::label("Who completed this buzz out test?");
+    ui::take_keyboard_when_window_appears("completed_by");
     ui::text_field("completed_by", app.buzz_completed_by_input);
     check_ui::vertical_space(8.0f);
     buzz_complete_buttons(app);

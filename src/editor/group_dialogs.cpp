@@ -38,6 +38,7 @@ void change_group_number_body(GroupNumberRequest& request, SourceListRefs lists,
     ui::label("Change " + request.source_kind + " Group #" + std::to_string(request.group_number) + " to:");
     ImGui::Dummy(pt(0, 10));
     constexpr std::string_view kHint = "Enter number (1-99)";
+    ui::take_keyboard_when_window_appears("group_number");
     ui::text_field("group_number", request.input_text, kHint, ui::field_width_for_hint(kHint, pt(100)));
     const GroupNumberCheck check = check_group_number(request, lists);
     const std::string message = group_number_message_text(check.message);
@@ -56,6 +57,7 @@ void rename_embedded_group_body(ImGuiStorage& storage, uint32_t group, DialogOut
     ui::label("Rename Embedded Group #" + std::to_string(group) + ":");
     ImGui::Dummy(pt(0, 10));
     std::string name = gui_data_get_temp_string_fixed_id(storage);
+    ui::take_keyboard_when_window_appears("group_name");
     if (ui::text_field("group_name", name, "e.g., Camera 1, Microphone Array", pt(250)))
         store_group_dialog_name(storage, name);
     ImGui::Dummy(pt(0, 10));

@@ -129,6 +129,7 @@ struct FormOutcome {
 
 void video_group_edit_form(std::string& name, std::string& description, Rgb& color, FormOutcome& outcome) {
     field_label("Name:");
+    ui::take_keyboard_when_window_appears("new_group_name");
     ui::text_field("new_group_name", name, {}, pt(300));
     field_label("Description:");
     ui::text_field("new_group_description", description, "e.g., EVS Machine 1", pt(300));

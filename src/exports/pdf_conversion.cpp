@@ -71,6 +71,21 @@ struct RemovedAtEnd {
     }
 };
 
+// How much of a PDF's end is read for its end-of-file marker.
+constexpr size_t kPdfTailBytes = 1024;
+
+// A PDF begins with its header and ends with the end-of-file marker, after
+// which only line ends follow. A converter whose writes failed for want of
+// room (a full disk, a size limit) may still exit with status 0, leaving a
+// file cut off before the marker, which no reader opens.
+bool is_whole_pdf(const fs::path& pdf) {
+    const Result<FileEnds> ends = read_file_ends(pdf, 5, kPdfTailBytes);
+    if (!ends) return false;
+    std::string_view tail = ends->tail;
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.remove_suffix(1);
+    return ends->head == "%PDF-" && tail.ends_with("%%EOF");
+}
+
 enum class Stage { Wkhtmltopdf, Browser };
 
 // A converter's arguments for the PDF it is to write.
@@ -119,8 +134,10 @@ bool run_converter(Stage stage, const std::string& candidate, const ConverterArg
                      " (status " + status + "): " + error_excerpt(run->err, run->err_left_out);
         return false;
     }
+    // A PDF counts when it is new, of at least 501 bytes and whole (a
+    // converter that ran out of room may still exit with status 0).
     const std::optional<FileStamp> after = file_stamp(pdf->hidden);
-    if (!after || after->size < kMinimumPdfBytes || after == before) {
+    if (!after || after->size < kMinimumPdfBytes || after == before || !is_whole_pdf(pdf->hidden)) {
         last_error = (wk ? "Ran " : "Executed ") + candidate + " but PDF not created or too small";
         return false;
     }

@@ -44,15 +44,16 @@ std::string browser_page_address(const std::filesystem::path& html_path);
 // most 100 bytes on a character boundary.
 std::string file_safe_name(std::string_view name);
 
-// Tries the converters until one exits successfully having written a PDF of
-// at least 501 bytes in its run; failing that, opens the report in the
-// default browser. Each converter writes a new hidden file next to the target
-// (platform/files.h: create_replacement_file), which replaces the target only
-// once it passed; on every other road the target stays as it was and the
-// hidden file goes. Progress and failures go to standard error, a long
-// standard error of a converter cut to its start and its end. A stop request
-// ends the converter that runs (with what it started in its process group),
-// or the wait for the browser's opener, and the conversion at once.
+// Tries the converters until one exits successfully having written a whole
+// PDF (from its header to its end-of-file marker) of at least 501 bytes in
+// its run; failing that, opens the report in the default browser. Each
+// converter writes a new hidden file next to the target (platform/files.h:
+// create_replacement_file), which replaces the target only once it passed;
+// on every other road the target stays as it was and the hidden file goes.
+// Progress and failures go to standard error, a long standard error of a
+// converter cut to its start and its end. A stop request ends the converter
+// that runs (with what it started in its process group), or the wait for the
+// browser's opener, and the conversion at once.
 PdfConversionOutcome convert_html_to_pdf(const PdfConversionRequest& request, std::stop_token stop = {});
 
 }  // namespace tarrow

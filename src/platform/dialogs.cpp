@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/process.h"
+#include "platform/termination_signals.h"
 #include "platform/utf8.h"
 
 namespace tarrow {
@@ -41,10 +42,19 @@ std::string kdialog_filter(const std::vector<FileFilter>& filters) {
     return out;
 }
 
+// Runs the dialog program until the user answers. An ending signal ends the
+// dialog, with what it started, and one asked for after that signal does not
+// open: the program ends without waiting for an answer.
+Result<ProcessOutput> run_dialog(const std::vector<std::string>& args) {
+    const std::stop_token ending = termination_requested();
+    if (ending.stop_requested()) return Error{"the program is ending"};
+    return run_process(args, std::nullopt, ending);
+}
+
 // Exit 0 with a path on standard output is a choice; anything else
-// (cancel, closed window, no display) counts as cancelled.
+// (cancel, closed window, no display, an ending signal) counts as cancelled.
 std::optional<fs::path> chosen_path(const std::vector<std::string>& args) {
-    auto result = run_process(args);
+    auto result = run_dialog(args);
     if (!result || result->exit_code != 0) return std::nullopt;
     std::string out = std::move(result->out);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
@@ -109,11 +119,11 @@ std::optional<fs::path> pick_file_to_save(const std::vector<FileFilter>& filters
 void show_error_message(std::string_view title, std::string_view text) {
     switch (available_dialog_program()) {
         case DialogProgram::Zenity:
-            (void)run_process({"zenity", "--error", "--title=" + std::string(title), "--text=" + zenity_text(text),
+            (void)run_dialog({"zenity", "--error", "--title=" + std::string(title), "--text=" + zenity_text(text),
                                "--no-markup"});
             return;
         case DialogProgram::Kdialog:
-            (void)run_process({"kdialog", "--title", std::string(title), "--error", std::string(text)});
+            (void)run_dialog({"kdialog", "--title", std::string(title), "--error", std::string(text)});
             return;
         case DialogProgram::None:
             return;

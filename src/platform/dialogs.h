@@ -3,7 +3,9 @@
 // (zenity, else kdialog), run as a child process found on $PATH at call
 // time. Without either program an open or save dialog answers "cancelled"
 // and a message box shows nothing: callers also print their messages to
-// standard error, so nothing is lost and the user is never blocked.
+// standard error, so nothing is lost and the user is never blocked. An
+// ending signal (platform/termination_signals.h) closes an open dialog, which
+// then answers as if cancelled, and keeps any further one from opening.
 
 #include <filesystem>
 #include <optional>

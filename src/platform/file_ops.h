@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/result.h"
@@ -28,6 +29,15 @@ struct FileStamp {
     int64_t changed_ns = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+// The first and the last bytes of a regular file, read from one opening of
+// it: at most `head_bytes` and `tail_bytes` of them (they overlap in a short
+// file), for a look at a file too large to read whole.
+struct FileEnds {
+    std::string head;
+    std::string tail;
+};
+Result<FileEnds> read_file_ends(const std::filesystem::path& path, size_t head_bytes, size_t tail_bytes);
 
 // The stamp of the file `path` leads to; nullopt when it cannot be read.
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path);

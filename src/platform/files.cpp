@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <new>
 #include <random>
-#include <system_error>
 
 #include "platform/descriptor.h"
+#include "platform/system_error.h"
 #include "platform/utf8.h"
 
 namespace tarrow {
@@ -19,8 +19,6 @@ namespace tarrow {
 namespace fs = std::filesystem;
 
 namespace {
-
-Error system_error_text(int code) { return Error{std::generic_category().message(code)}; }
 
 const char* const kNotRegularFile = "Not a regular file";
 

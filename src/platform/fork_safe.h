@@ -5,6 +5,7 @@
 // may be made: these helpers make no others, and whatever they need (paths,
 // argument vectors, limits) is prepared before the fork.
 
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,6 +57,17 @@ inline bool write_record(int fd, const void* data, size_t size) {
         const ssize_t n = ::write(fd, data, size);
         if (n >= 0) return static_cast<size_t>(n) == size;
         if (errno != EINTR) return false;
+    }
+}
+
+// Gives every signal in `to_default` its default action (SIGKILL and SIGSTOP
+// have no other).
+inline void reset_signals(const sigset_t& to_default) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    ::sigemptyset(&action.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (::sigismember(&to_default, signal) == 1) ::sigaction(signal, &action, nullptr);
     }
 }
 

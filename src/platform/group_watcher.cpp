@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "platform/fork_safe.h"
+#include "platform/system_error.h"
 
 namespace tarrow {
 
@@ -78,8 +78,6 @@ constexpr long kGoneCheckNs = 10'000'000;
     ::kill(0, SIGKILL);
     ::_exit(0);
 }
-
-Error system_error_text(int code) { return Error{std::generic_category().message(code)}; }
 
 }  // namespace
 

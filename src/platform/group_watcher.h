@@ -30,7 +30,7 @@ public:
     Status start(const std::filesystem::path& abandoned_file = {});
 
     bool started() const { return pid_ > 0; }
-    // The group's id, for a child to join (posix_spawnattr_setpgroup).
+    // The group's id, for a child to join (setpgid).
     pid_t group() const { return pid_; }
 
     // Kills everything in the group, the watcher too.

@@ -7,30 +7,22 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <system_error>
 
 #include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/system_error.h"
 
 namespace tarrow {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-Error system_error_text(std::string_view doing, int code) {
-    return Error{std::string(doing) + ": " + std::generic_category().message(code)};
-}
-
-}  // namespace
 
 Result<fs::path> write_installer(std::string_view file_name, std::string_view bytes) {
     if (file_name.empty() || file_name.find('/') != std::string_view::npos || file_name == "." || file_name == "..")
         return Error{"Invalid installer name."};
     std::string pattern = (temp_directory() / "tarrow-update-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        return system_error_text("Could not make a folder for the installer", errno);
+        return Error{"Could not make a folder for the installer: " + system_error_text(errno).message};
     const fs::path folder(pattern);
     const fs::path file = folder / fs::path(std::string(file_name));
 
@@ -38,7 +30,7 @@ Result<fs::path> write_installer(std::string_view file_name, std::string_view by
     // file's name or see it before it is complete.
     const Status written = write_file_atomic(file, bytes);
     if (!written || ::chmod(file.c_str(), 0700) != 0) {
-        const std::string reason = written ? std::generic_category().message(errno) : written.error();
+        const std::string reason = written ? system_error_text(errno).message : written.error();
         remove_installer(file);
         return Error{"Could not write the installer: " + reason};
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/process.h"
+#include "platform/termination_signals.h"
 
 namespace tarrow {
 
@@ -11,6 +12,12 @@ Status open_with_default_app(std::string_view target, std::chrono::milliseconds 
     std::string argument(target);
     // A relative path beginning with '-' would read as an option.
     if (!argument.empty() && argument.front() == '-') argument = "./" + argument;
+    // Without a stop of the caller's, an ending signal ends the wait, and
+    // nothing is opened once one has come.
+    if (!stop.stop_possible()) {
+        stop = termination_requested();
+        if (stop.stop_requested()) return Error{"the program is ending"};
+    }
     auto result = launch_process({"xdg-open", argument}, patience, std::move(stop));
     if (!result) return Error{result.error()};
     if (result->still_running) return ok_status();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,13 +15,14 @@
 #include <cstring>
 #include <optional>
 #include <stop_token>
-#include <system_error>
 #include <thread>
 
 #include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/fork_safe.h"
 #include "platform/group_watcher.h"
+#include "platform/system_error.h"
+#include "platform/termination_signals.h"
 
 extern char** environ;
 
@@ -31,8 +31,6 @@ namespace tarrow {
 namespace fs = std::filesystem;
 
 namespace {
-
-Error system_error_text(int code) { return Error{std::generic_category().message(code)}; }
 
 bool is_executable_file(const fs::path& candidate) {
     struct stat st {};
@@ -248,6 +246,17 @@ Result<fs::path> locate_program(std::string_view name) {
 
 namespace {
 
+// The signals that a child starts with at their default action: every one,
+// also those this program ignores for itself (SIGXFSZ: a converter that
+// meets a size limit must end, not write a cut-off file and report
+// success; an ending signal that the program was started with ignored, as
+// nohup starts it, which a started program sets up for itself as it needs).
+sigset_t child_default_signals() {
+    sigset_t set;
+    sigfillset(&set);
+    return set;
+}
+
 // The argument vector as exec takes it; valid while `argv` is.
 std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -255,6 +264,71 @@ std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     return args;
+}
+
+// What a child of run_process needs between the fork and the start of its
+// program, prepared before the fork.
+struct ChildPlan {
+    const char* program;
+    char* const* argv;
+    char* const* envp;
+    int streams[3];   // its standard input, output and error
+    pid_t group;      // the process group it joins; 0: this program's
+    int report_fd;    // close-on-exec; gets errno when the start fails
+    sigset_t default_signals;  // child_default_signals()
+};
+
+// The forked child: async-signal-safe calls only (see fork_safe.h). It
+// takes its streams and its group, gives the signals of `default_signals`
+// their default action, blocks none and runs its program. Not posix_spawn,
+// which leaves the C library's own two signals ignored in the program it
+// starts.
+[[noreturn]] void start_child(const ChildPlan& plan) {
+    int code = 0;
+    if (plan.group > 0 && ::setpgid(0, plan.group) != 0) code = errno;
+    // First out of the way of the standard streams' numbers, then onto them
+    // (which leaves them open across the exec).
+    int streams[3];
+    for (int fd = 0; fd < 3 && code == 0; ++fd) {
+        streams[fd] = plan.streams[fd] >= 3 ? plan.streams[fd] : ::fcntl(plan.streams[fd], F_DUPFD_CLOEXEC, 3);
+        if (streams[fd] < 0) code = errno;
+    }
+    for (int fd = 0; fd < 3 && code == 0; ++fd) {
+        if (::dup2(streams[fd], fd) < 0) code = errno;
+    }
+    if (code == 0) {
+        fork_safe::reset_signals(plan.default_signals);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(plan.program, plan.argv, plan.envp);
+        code = errno;
+    }
+    fork_safe::write_record(plan.report_fd, &code, sizeof code);
+    ::_exit(127);
+}
+
+// Forks the child and waits until its program runs or could not be
+// started; the child's process id, or the system's text for the failure.
+Result<pid_t> start_child_process(ChildPlan plan) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return system_error_text(errno);
+    const Descriptor report_read(report[0]);
+    Descriptor report_write(report[1]);
+    plan.report_fd = report_write.get();
+    const pid_t pid = ::fork();
+    if (pid == 0) start_child(plan);
+    if (pid < 0) return system_error_text(errno);
+    report_write.reset();
+    int code = 0;
+    ssize_t n = 0;
+    while ((n = ::read(report_read.get(), &code, sizeof code)) < 0 && errno == EINTR) {
+    }
+    if (n != static_cast<ssize_t>(sizeof code)) return pid;  // the pipe closed at the exec
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return system_error_text(code);
 }
 
 }  // namespace
@@ -289,34 +363,20 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
         if (auto watching = watcher.start(output_file); !watching) return Error{watching.error()};
     }
 
+    const Descriptor null_fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!null_fd) return system_error_text(errno);
     std::vector<char*> args = exec_arguments(argv);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_write.get(), STDERR_FILENO);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Signals that this program keeps blocked (its own ending signals) are
-    // the child's to act on.
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    short flags = POSIX_SPAWN_SETSIGMASK;
-    if (own_group) {
-        flags |= POSIX_SPAWN_SETPGROUP;
-        posix_spawnattr_setpgroup(&attributes, watcher.group());
-    }
-    posix_spawnattr_setflags(&attributes, flags);
-
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const Result<pid_t> started = start_child_process({program->c_str(),
+                                                       args.data(),
+                                                       environ,
+                                                       {null_fd.get(), out_write.get(), err_write.get()},
+                                                       own_group ? watcher.group() : 0,
+                                                       -1,
+                                                       child_default_signals()});
     out_write.reset();
     err_write.reset();
-    if (spawned != 0) return system_error_text(spawned);
+    if (!started) return Error{started.error()};
+    const pid_t pid = started.value();
 
     // The child stays unreaped until the end, so its process id cannot be
     // taken by another process meanwhile.
@@ -383,6 +443,7 @@ struct HandOverPlan {
     int err_fd;     // the program's standard error, or -1
     bool own_session;
     unsigned fd_limit;
+    sigset_t default_signals;  // child_default_signals()
 };
 
 void report(int fd, HandOverNote note, int32_t value) {
@@ -404,6 +465,7 @@ void report(int fd, HandOverNote note, int32_t value) {
         if (plan.own_session) ::setsid();
         if (plan.out_fd >= 0) ::dup2(plan.out_fd, STDOUT_FILENO);
         if (plan.err_fd >= 0) ::dup2(plan.err_fd, STDERR_FILENO);
+        fork_safe::reset_signals(plan.default_signals);
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -504,9 +566,10 @@ Result<HandedOver> hand_over(const HandOver& request, std::chrono::milliseconds 
         if (::pipe2(report_pipe, O_CLOEXEC) != 0) return system_error_text(errno);
         const Descriptor report_read(report_pipe[0]);
         Descriptor report_write(report_pipe[1]);
-        const HandOverPlan plan{program.c_str(),    args.data(),    environ,
-                                report_write.get(), null_fd.get(),  request.out_fd,
-                                request.err_fd,     request.own_session, fork_safe::descriptor_limit()};
+        const HandOverPlan plan{program.c_str(),     args.data(),    environ,
+                                report_write.get(),  null_fd.get(),  request.out_fd,
+                                request.err_fd,      request.own_session, fork_safe::descriptor_limit(),
+                                child_default_signals()};
         const pid_t intermediate = ::fork();
         if (intermediate == 0) run_intermediate(plan);
         if (intermediate < 0) return system_error_text(errno);

@@ -47,10 +47,14 @@ std::optional<std::filesystem::path> find_program(std::string_view name);
 // The same, with the error that a run of a missing program reports.
 Result<std::filesystem::path> locate_program(std::string_view name);
 
+// Every program that this folder starts does so with no signal blocked and
+// every signal at its default action, whatever this program blocks or
+// ignores for itself; only an ending signal that the program was started
+// with ignored (platform/termination_signals.h) stays ignored.
+
 // Runs argv[0] (looked up on $PATH when it holds no '/') with the given
 // arguments, standard input from /dev/null, and waits for it. An error means
-// the program could not be started at all. The child starts with no signal
-// blocked.
+// the program could not be started at all.
 //
 // The run ends when the child itself has ended: what it left in its pipes is
 // collected then, without waiting for anything it started that still holds
@@ -80,8 +84,7 @@ struct HandOver {
     std::filesystem::path program;  // the file to run
     std::vector<std::string> argv;  // its argument vector, argv[0] included
     // Its standard output and error go to these descriptors (-1: to
-    // /dev/null); standard input is /dev/null. It starts with no signal
-    // blocked.
+    // /dev/null); standard input is /dev/null.
     int out_fd = -1;
     int err_fd = -1;
     bool own_session = false;  // it runs in a session of its own

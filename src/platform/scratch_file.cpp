@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "platform/files.h"
+#include "platform/system_error.h"
 
 namespace tarrow {
 
 Result<ScratchFile> ScratchFile::create(std::string_view prefix) {
     std::string pattern = (temp_directory() / (std::string(prefix) + "XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return Error{std::generic_category().message(errno)};
+    if (fd < 0) return system_error_text(errno);
     ::close(fd);
     return ScratchFile(std::filesystem::path(pattern));
 }

@@ -2,34 +2,49 @@
 
 #include <pthread.h>
 
+#include <mutex>
 #include <utility>
 
 namespace tarrow {
 
 namespace {
 
-// The three, but for those that the program was started with ignored (as
-// nohup starts it with SIGHUP): they stay ignored.
-sigset_t termination_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        struct sigaction action {};
-        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
-        sigaddset(&set, signal);
-    }
-    return set;
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The request of the watch that runs, if any.
+std::mutex g_request_mutex;
+std::stop_source g_request{std::nostopstate};
+
+void publish_request(std::stop_source request) {
+    const std::lock_guard lock(g_request_mutex);
+    g_request = std::move(request);
 }
 
 }  // namespace
 
+sigset_t ignored_ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) sigaddset(&set, signal);
+    }
+    return set;
+}
+
+std::stop_token termination_requested() {
+    const std::lock_guard lock(g_request_mutex);
+    return g_request.get_token();
+}
+
 TerminationSignals::TerminationSignals(std::function<void()> on_signal) {
-    const sigset_t set = termination_signals();
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        if (sigismember(&set, signal) == 1) {
-            wake_signal_ = signal;
-            break;
-        }
+    const sigset_t ignored = ignored_ending_signals();
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals) {
+        if (sigismember(&ignored, signal) == 1) continue;
+        sigaddset(&set, signal);
+        if (wake_signal_ == 0) wake_signal_ = signal;
     }
     if (wake_signal_ == 0) return;  // all ignored: nothing to wait for
     sigset_t previous;
@@ -40,6 +55,7 @@ TerminationSignals::TerminationSignals(std::function<void()> on_signal) {
                 int signal = 0;
                 if (sigwait(&set, &signal) != 0) continue;
                 if (stopping_) return;
+                requested_.request_stop();
                 try {
                     if (on_signal) on_signal();
                 } catch (...) {
@@ -49,11 +65,14 @@ TerminationSignals::TerminationSignals(std::function<void()> on_signal) {
         });
     } catch (...) {
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return;
     }
+    publish_request(requested_);
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!thread_.joinable()) return;
+    publish_request(std::stop_source(std::nostopstate));
     stopping_ = true;
     // The waiting thread takes this one itself and sees that it is to stop.
     pthread_kill(thread_.native_handle(), wake_signal_);

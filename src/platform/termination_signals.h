@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <stop_token>
 #include <thread>
 
 namespace tarrow {
@@ -17,9 +18,10 @@ public:
     // SIGHUP) in the calling thread, so that every thread
     // it starts afterwards has them blocked too (make the watch before any
     // other thread), and starts the thread that waits for them: each one
-    // that arrives calls `on_signal` on that thread. Where no thread can be
-    // started, the signals are unblocked again and keep their default
-    // action (they end the program at once).
+    // that arrives stops termination_requested() and then calls `on_signal`
+    // on that thread. Where no thread can be started, the signals are
+    // unblocked again and keep their default action (they end the program
+    // at once).
     explicit TerminationSignals(std::function<void()> on_signal);
     // Stops and joins the waiting thread. The signals stay blocked in the
     // thread that made the watch: one that arrives afterwards is not acted
@@ -33,7 +35,18 @@ public:
 private:
     int wake_signal_ = 0;  // one of those it waits for
     std::atomic<bool> stopping_{false};
+    std::stop_source requested_;
     std::thread thread_;
 };
+
+// Stopped once an ending signal has arrived while a watch runs; a token that
+// can never stop while none runs. A wait that otherwise only the user could
+// end (a dialog, say) ends on it too, so that the program ends promptly.
+std::stop_token termination_requested();
+
+// The ending signals that this process ignores: it was started so (nohup
+// starts it with SIGHUP ignored). They stay ignored, for the program and for
+// the programs it starts.
+sigset_t ignored_ending_signals();
 
 }  // namespace tarrow

@@ -46,7 +46,10 @@ void config_dialog_window(const ConfigDialog& dialog, App& app, Buttons&& button
     }
     if (ImGui::Begin(dialog.title, nullptr, flags)) {
         ui::label(dialog.label);
-        if (dialog.input) ui::text_field("input", app.*dialog.input);
+        if (dialog.input) {
+            ui::take_keyboard_when_window_appears("input");
+            ui::text_field("input", app.*dialog.input);
+        }
         ImGui::Separator();
         buttons();
         ImGui::SameLine();

@@ -1,6 +1,7 @@
 #include "shell/shell_actions.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/error_report.h"
 #include "app/project_io.h"
@@ -115,10 +116,14 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action) {
     });
 }
 
-bool close_first_escapable_window(App& app) {
-    // Edit Author, the Buzz Out completion window, Check for Updates and the
-    // video group windows stay open on Escape.
-    bool* const order[] = {
+namespace {
+
+// The windows that Escape closes, in the order it closes them. Edit Author,
+// the Buzz Out completion window, Check for Updates and the video group
+// windows stay open on Escape.
+template <class AppRef>
+auto escape_order(AppRef& app) {
+    return std::array{
         &app.buzz_out_open,
         &app.buzz_summary_open,
         &app.routing_check_open,
@@ -128,12 +133,23 @@ bool close_first_escapable_window(App& app) {
         &app.rename_open,
         &app.unsaved_changes_open,
     };
-    for (bool* flag : order) {
+}
+
+}  // namespace
+
+bool close_first_escapable_window(App& app) {
+    for (bool* flag : escape_order(app)) {
         if (*flag) {
             *flag = false;
             return true;
         }
     }
+    return false;
+}
+
+bool escape_closes_a_window(const App& app) {
+    for (const bool* flag : escape_order(app))
+        if (*flag) return true;
     return false;
 }
 

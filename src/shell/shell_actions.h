@@ -39,6 +39,8 @@ void run_shortcut_action(App& app, FrameContext& ctx, ShortcutAction action);
 
 // Escape: closes the first open window in Escape order; false when none was.
 bool close_first_escapable_window(App& app);
+// Whether Escape would close a window now.
+bool escape_closes_a_window(const App& app);
 
 // A close request for the window: refused while there are unsaved changes,
 // which opens the Unsaved Changes dialog instead.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/frame_waker.h"
+#include "shell/keyboard_navigation.h"
 
 namespace tarrow {
 
@@ -24,13 +25,14 @@ bool WindowFrames::frames_due() const {
     return frames_due_ > 0 || !input_.empty() || close_requests_.deliver_next_frame || worker_answered_;
 }
 
-FrameContext WindowFrames::start_frame(MonotonicInstant now) {
+FrameContext WindowFrames::start_frame(MonotonicInstant now, const App& app) {
     if (worker_answered_.exchange(false)) wake();
     if (seams_.backend_new_frame) seams_.backend_new_frame();
     const InputStep step = input_.apply(ImGui::GetIO());
     FrameContext ctx;
     ctx.now = now;
     ctx.close_requested = close_requested_this_frame(close_requests_, step.close_requested);
+    hand_keys_to_navigation(app, ImGui::GetIO());
     ImGui::NewFrame();
     // This frame is one of those due; input, taken now or still waiting,
     // makes the settling frames due after it.
@@ -39,7 +41,7 @@ FrameContext WindowFrames::start_frame(MonotonicInstant now) {
 }
 
 FrameContext WindowFrames::run_frame(App& app, MonotonicInstant now) {
-    FrameContext ctx = start_frame(now);
+    FrameContext ctx = start_frame(now, app);
     app_update(app, ctx);
     if (seams_.extra_widgets) seams_.extra_widgets();
     ImGui::Render();

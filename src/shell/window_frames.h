@@ -13,7 +13,8 @@
 //    (the other way round, a click pressed and let go between two frames
 //    would be lost), and with it the close request of this frame, if any,
 //    or the program's own close command of the last frame;
-// 4. the toolkit's NewFrame;
+// 4. the keys the keyboard's navigation takes (keyboard_navigation.h), then
+//    the toolkit's NewFrame;
 // 5. app_update, then the caller's own widgets (tests);
 // 6. the toolkit's Render and the renderer's drawing;
 // 7. whether the window closes now.
@@ -69,8 +70,8 @@ public:
     // One frame, steps 1 to 7; returns its context.
     FrameContext run_frame(App& app, MonotonicInstant now);
     // Steps 1 to 4 alone, for tests that run frames of their own without the
-    // program: the frame is begun and the caller ends it.
-    FrameContext start_frame(MonotonicInstant now);
+    // program's update: the frame is begun and the caller ends it.
+    FrameContext start_frame(MonotonicInstant now, const App& app);
 
     // The window closed after a frame that let a close request through.
     bool window_closed() const { return closed_; }

@@ -39,19 +39,41 @@ void record(DrawnItem item, ImVec2 min, ImVec2 max) {
     g_recorder->items.push_back(std::move(item));
 }
 
-void record(DrawnKind kind, std::string_view text, ImVec2 min, ImVec2 max, std::string_view shortcut = {}) {
+// Whether the last item shows the keyboard's focus (the toolkit hides it
+// while the pointer is in use).
+bool shows_focus() { return ImGui::IsItemFocused() && !GImGui->NavDisableHighlight; }
+
+void record_last_item(DrawnItem item) {
     if (!g_recorder) return;
-    record(DrawnItem{.kind = kind, .text = std::string(text), .shortcut = std::string(shortcut)}, min, max);
+    item.focused = shows_focus();
+    record(std::move(item), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
 }
 
 void record_last_item(DrawnKind kind, std::string_view text, std::string_view shortcut = {}) {
     if (!g_recorder) return;
-    record(kind, text, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), shortcut);
+    record_last_item(DrawnItem{.kind = kind, .text = std::string(text), .shortcut = std::string(shortcut)});
 }
 
-void record_last_item(DrawnItem item) {
-    if (!g_recorder) return;
-    record(std::move(item), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+// Whether the widget of this label, not drawn yet, shows the keyboard's focus.
+bool holds_focus(const char* label) {
+    return GImGui->NavId != 0 && GImGui->NavId == ImGui::GetID(label) && !GImGui->NavDisableHighlight;
+}
+
+// Makes the item just drawn (a text, an image: things without an id of
+// their own) act like a button on the same spot, with `id_text` for its id:
+// true on a click (when the mouse button goes down, as a click on the text
+// always did) and on the keyboard's activation while it has the focus. The
+// keyboard's focus is drawn around it.
+bool last_item_acts(std::string_view id_text) {
+    const ImRect bb(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    const ImGuiID id = ImGui::GetID(id_text.data(), id_text.data() + id_text.size());
+    if (!ImGui::ItemAdd(bb, id)) return false;
+    bool hovered = false, held = false;
+    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held,
+                                               ImGuiButtonFlags_PressedOnClick | ImGuiButtonFlags_NoHoldingActiveId);
+    ImGui::RenderNavHighlight(bb, id);
+    if (g_recorder && !g_recorder->items.empty()) g_recorder->items.back().focused = shows_focus();
+    return pressed;
 }
 
 // "##id": an identifier that ImGui does not show.
@@ -108,7 +130,7 @@ void colored_label(const ImVec4& color, std::string_view text) {
 
 bool clickable_label(std::string_view text) {
     label(text);
-    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+    return last_item_acts(text);
 }
 
 bool clickable_colored_label(const ImVec4& color, std::string_view text) {
@@ -196,7 +218,9 @@ bool begin_menu(std::string_view caption) {
     const std::string s = shown(caption);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     const ImVec2 size = ImGui::CalcTextSize(s.c_str());
-    if (g_recorder) record(DrawnKind::Menu, caption, pos, ImVec2(pos.x + size.x, pos.y + size.y));
+    if (g_recorder)
+        record(DrawnItem{.kind = DrawnKind::Menu, .text = std::string(caption), .focused = holds_focus(s.c_str())}, pos,
+               ImVec2(pos.x + size.x, pos.y + size.y));
     return ImGui::BeginMenu(s.c_str());
 }
 
@@ -221,6 +245,23 @@ bool text_field(std::string_view id, std::string& text, std::string_view hint, f
     return changed;
 }
 
+void take_keyboard_when_window_appears(std::string_view field_id) {
+    // The field starts editing in this very frame, as when the keyboard
+    // activates it. (The toolkit's SetKeyboardFocusHere() would start it a
+    // frame later, and a field takes no text in the frame it starts: what
+    // was typed right after the dialog opened would be lost.) A window that
+    // appears for the first time is measured in a hidden frame in which its
+    // widgets are cut away, all but the focused one: so the field takes the
+    // focus first. (The toolkit's 1.86 context fields: revisit on an
+    // upgrade.)
+    if (!ImGui::IsWindowAppearing()) return;
+    ImGuiContext& g = *GImGui;
+    const ImGuiID id = ImGui::GetID(hidden_label(field_id).c_str());
+    ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
+    g.NavActivateInputId = id;
+    g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+}
+
 bool check_box(std::string_view caption, bool& checked, std::string_view id) {
     std::string label = shown(caption);
     if (!id.empty()) label += hidden_label(id);
@@ -241,7 +282,11 @@ bool begin_combo(std::string_view id, std::string_view shown_text, float width) 
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + ImGui::CalcItemWidth(), min.y + ImGui::GetFrameHeight());
     if (g_recorder)
-        record(DrawnItem{.kind = DrawnKind::Combo, .text = std::string(shown_text), .id = std::string(id)}, min, max);
+        record(DrawnItem{.kind = DrawnKind::Combo,
+                         .text = std::string(shown_text),
+                         .id = std::string(id),
+                         .focused = holds_focus(hidden_label(id).c_str())},
+               min, max);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     const ImVec4 text_color = ImGui::GetStyleColorVec4(ImGuiCol_Text);
     const bool open = ImGui::BeginCombo(hidden_label(id).c_str(), nullptr);
@@ -275,8 +320,9 @@ bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickab
     ImGui::Image(texture, size);
     record_last_item(DrawnKind::Image, name);
     if (!clickable) return false;
+    const bool clicked = last_item_acts(name);
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+    return clicked;
 }
 
 bool hyperlink(std::string_view text) {
@@ -285,13 +331,14 @@ bool hyperlink(std::string_view text) {
     ImGui::TextUnformatted(s.data(), s.data() + s.size());
     ImGui::PopStyleColor();
     record_last_item(DrawnKind::Link, text);
+    const bool clicked = last_item_acts(text);
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, ImGui::GetColorU32(ImGuiCol_ButtonHovered));
     }
-    return ImGui::IsItemClicked(ImGuiMouseButton_Left);
+    return clicked;
 }
 
 void separator(float spacing) {

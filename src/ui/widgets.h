@@ -36,6 +36,7 @@ struct DrawnItem {
     ImVec4 color;  // text colour in effect
     ImVec4 fill;   // filled buttons and shapes: the fill
     bool enabled = true;
+    bool focused = false;  // shows the keyboard's focus
 };
 
 struct UiRecorder {
@@ -55,7 +56,8 @@ void label(std::string_view text);
 // one is given.
 void strong_label(std::string_view text, ImFont* font = nullptr);
 void colored_label(const ImVec4& color, std::string_view text);
-// Text that reacts to clicks; true on the frame of the click.
+// Text that acts like a button: true on the frame of a click, or of the
+// keyboard's activation (Space, Enter) while it has the focus.
 bool clickable_label(std::string_view text);
 bool clickable_colored_label(const ImVec4& color, std::string_view text);
 // Plain text that wraps at the window's right edge.
@@ -88,6 +90,10 @@ bool begin_menu(std::string_view caption);
 // A one-line text field over `text`; `hint` shows while it is empty, `width`
 // 0 keeps the toolkit's default. True in the frames that change the text.
 bool text_field(std::string_view id, std::string& text, std::string_view hint = {}, float width = 0.0f);
+// In the frame its window appears, the text field of this id (drawn next)
+// takes the keyboard, with its text selected, so that what is typed from
+// the next frame on goes there.
+void take_keyboard_when_window_appears(std::string_view field_id);
 // A check box with its caption on the right (none when empty). The caption
 // is the id unless one is given. True on the frame it is toggled.
 bool check_box(std::string_view caption, bool& checked, std::string_view id = {});
@@ -99,11 +105,12 @@ bool begin_combo(std::string_view id, std::string_view shown, float width = 0.0f
 bool combo_entry(std::string_view text, bool selected, int id);
 void end_combo();
 
-// A texture at the given size; `name` is what the recorder notes. Returns
-// true on the frame it is clicked; with `clickable` the pointer becomes a
-// hand over it.
+// A texture at the given size; `name` is what the recorder notes. With
+// `clickable` it acts like a button (see clickable_label), named `name`, and
+// the pointer becomes a hand over it; true on the frame it acts.
 bool image(ImTextureID texture, ImVec2 size, std::string_view name, bool clickable = false);
-// Underlined link-coloured text with a hand pointer; true when clicked.
+// Underlined link-coloured text with a hand pointer that acts like a button
+// (see clickable_label); true when it acts.
 bool hyperlink(std::string_view text);
 
 // Horizontal line with `spacing` points of space in all around it.

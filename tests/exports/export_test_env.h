@@ -35,6 +35,16 @@ inline void write_fake_icons(const fs::path& dir) {
         write_text(dir / "assets" / (std::string("tarrow-") + name + ".png"), name);
 }
 
+// What a converter that succeeds writes: a whole PDF (its header line, NUL
+// bytes, its end-of-file line) of `bytes` bytes, at least 15.
+inline std::string whole_pdf(size_t bytes) { return "%PDF-1.4\n" + std::string(bytes - 15, '\0') + "%%EOF\n"; }
+
+// Shell lines that write whole_pdf(bytes) to `file` (a shell word).
+inline std::string write_whole_pdf(const std::string& file, size_t bytes) {
+    return "{ printf '%%PDF-1.4\\n'; /usr/bin/head -c " + std::to_string(bytes - 15) +
+           " /dev/zero; printf '%%%%EOF\\n'; } > " + file + "\n";
+}
+
 // A fake program in `dir` that records its call in $FAKE_LOG the way
 // FakePrograms does, then runs `body` (shell) with the arguments in "$@".
 inline void install_script(const fs::path& dir, const std::string& name, const std::string& body) {

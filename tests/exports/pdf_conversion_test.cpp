@@ -13,6 +13,7 @@
 #include "exports/html_report.h"
 #include "exports/pdf_tools.h"
 #include "model/utf8.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace tarrow {
@@ -32,9 +33,9 @@ const std::string kFindTarget =
     "for a in \"$@\"; do case \"$a\" in --print-to-pdf=*) out=\"${a#--print-to-pdf=}\";; esac; last=\"$a\"; done\n"
     "[ -n \"$out\" ] || out=\"$last\"\n";
 
-std::string writes(int bytes, int status = 0) {
-    return kFindTarget + "/usr/bin/head -c " + std::to_string(bytes) + " /dev/zero > \"$out\"\nexit " +
-           std::to_string(status);
+// A converter that writes a whole PDF of `bytes` bytes and exits `status`.
+std::string writes(size_t bytes, int status = 0) {
+    return kFindTarget + testing::write_whole_pdf("\"$out\"", bytes) + "exit " + std::to_string(status);
 }
 
 TEST(PdfConverterCandidates, ProgramFoldersComeFromTheEnvironment) {
@@ -181,6 +182,53 @@ TEST_F(PdfConversion, APdfOfFiveHundredBytesIsNotEnough) {
     EXPECT_NE(stderr_.find("Ran wkhtmltopdf but PDF not created or too small. Trying"), std::string::npos);
 }
 
+// A converter whose writes failed for want of room (a full disk) may still
+// exit with status 0, leaving a PDF cut off before its end-of-file marker,
+// which no reader opens: that run failed like any other, and the earlier
+// file stays as it was. Only line ends may follow the marker.
+TEST_F(PdfConversion, OnlyAWholePdfCounts) {
+    const std::string body(1000, 'x');
+    const struct {
+        const char* what;
+        std::string pdf;
+        bool whole;
+    } cases[] = {
+        {"marker and a line end", "%PDF-1.7\n" + body + "\n%%EOF\n", true},
+        {"marker alone", "%PDF-1.4\n" + body + "%%EOF", true},
+        {"marker and line ends", "%PDF-1.4\n" + body + "%%EOF\r\n\n\r\n", true},
+        {"cut off", "%PDF-1.4\n" + body, false},
+        {"cut off after an earlier marker", "%PDF-1.4\n" + body + "%%EOF\n" + body, false},
+        {"more than line ends after the marker", "%PDF-1.4\n" + body + "%%EOF \n", false},
+        {"no header", body + "%%EOF\n", false},
+        {"the header's start only", "%PDF" + body + "%%EOF\n", false},
+    };
+    TempDir made;
+    const fs::path pdf = made / "made.pdf";
+    const std::string copy = kFindTarget + "/usr/bin/cat '" + pdf.string() + "' > \"$out\"";
+    // The browser that is tried last, so that its error is the last one.
+    converter("wkhtmltopdf", copy);
+    converter("brave-browser", copy);
+    opener(0);
+    const std::string earlier = testing::whole_pdf(3000);
+    for (const auto& c : cases) {
+        testing::write_text(pdf, c.pdf);
+        testing::write_text(target_, earlier);
+        if (c.whole) {
+            EXPECT_EQ(convert(), PdfConversionOutcome::Converted) << c.what;
+            EXPECT_EQ(testing::read_text(target_), c.pdf) << c.what;
+            continue;
+        }
+        EXPECT_EQ(convert(), PdfConversionOutcome::OpenedForPrint) << c.what;
+        EXPECT_EQ(testing::read_text(target_), earlier) << c.what;
+        EXPECT_EQ(stderr_,
+                  "wkhtmltopdf HTML\u2192PDF conversion failed: Ran wkhtmltopdf but PDF not created or too small. "
+                  "Trying headless Chromium...\nHeadless HTML\u2192PDF conversion failed: No working headless browser "
+                  "found for HTML\u2192PDF conversion. Last error: Executed brave-browser but PDF not created or too "
+                  "small. Opening HTML in browser instead for manual Print\u2192PDF.\n")
+            << c.what;
+    }
+}
+
 // A PDF at the target (from an earlier export, or the file the user chose
 // to overwrite) is replaced only by one that a converter wrote in a run that
 // passed; on every other road it stays as it was.
@@ -216,7 +264,7 @@ TEST_F(PdfConversion, APdfThatPassedReplacesTheTargetWithItsModeAndThroughALink)
     testing::write_text(target_, "earlier");
     ::chmod(target_.c_str(), 0640);
     EXPECT_EQ(convert(), PdfConversionOutcome::Converted);
-    EXPECT_EQ(testing::read_text(target_), std::string(2000, '\0'));
+    EXPECT_EQ(testing::read_text(target_), testing::whole_pdf(2000));
     struct stat st {};
     ASSERT_EQ(::stat(target_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -243,7 +291,7 @@ TEST_F(PdfConversion, AStopEndsTheConversionAndLeavesTheTargetAsItWas) {
         std::string wkhtmltopdf;  // empty: not installed
         std::string opener;
     } stops[] = {
-        {"while a converter writes", kFindTarget + "/usr/bin/head -c 2000 /dev/zero > \"$out\"\n" + hang, "exit 0"},
+        {"while a converter writes", kFindTarget + testing::write_whole_pdf("\"$out\"", 2000) + hang, "exit 0"},
         {"while the opener runs", "", hang},
     };
     for (const auto& stop_point : stops) {
@@ -362,6 +410,39 @@ TEST_F(RealConverters, Wkhtmltopdf) {
     EXPECT_EQ(convert_html_to_pdf(request_), PdfConversionOutcome::Converted);
     ::testing::internal::GetCapturedStderr();
     expect_a4_pdf();
+}
+
+// Out of room part-way (a size limit stands in for a full disk), wkhtmltopdf
+// leaves a cut-off PDF. Ignoring the limit's signal it still exits with
+// status 0; at the signal's default action, which it starts with whatever
+// the program ignores, the signal ends it. Either way the run failed and the
+// earlier file stays as it was.
+TEST_F(RealConverters, WkhtmltopdfOutOfRoomLeavesTheEarlierFile) {
+    ASSERT_TRUE(fs::exists("/usr/bin/wkhtmltopdf")) << "scripts/install-deps installs wkhtmltopdf";
+    ignore_file_size_signal();  // as the program does for itself
+    const struct {
+        const char* how;
+        std::string trap;
+        std::string failure;
+    } cases[] = {
+        {"ignoring the signal", "trap '' XFSZ\n", "Ran wkhtmltopdf but PDF not created or too small. Trying"},
+        {"at the signal's default", "", "wkhtmltopdf wkhtmltopdf failed (status None): "},
+    };
+    for (const auto& c : cases) {
+        TempDir bin;
+        testing::write_text(bin / "wkhtmltopdf", "#!/bin/sh\n" + c.trap + "ulimit -f 8\nexec /usr/bin/wkhtmltopdf \"$@\"\n");
+        testing::write_text(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
+        for (const char* name : {"wkhtmltopdf", "xdg-open"}) ::chmod((bin / name).c_str(), 0755);
+        ScopedEnv path("PATH", bin.path().string());
+        const std::string earlier = testing::whole_pdf(3000);
+        testing::write_text(target_, earlier);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(convert_html_to_pdf(request_), PdfConversionOutcome::OpenedForPrint) << c.how;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.failure), std::string::npos) << c.how << ": " << err;
+        EXPECT_EQ(testing::read_text(target_), earlier) << c.how;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), {}), 2) << c.how << ": a hidden file is left";
+    }
 }
 
 TEST_F(RealConverters, HeadlessChromium) {

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <stop_token>
 #include <thread>
 
+#include "platform/dialogs.h"
 #include "platform/installer.h"
 #include "platform/open_external.h"
 #include "platform/termination_signals.h"
@@ -90,10 +92,25 @@ TEST(RunProcess, KeepsOnlyTheStartAndTheEndOfEachStream) {
     }
 }
 
-TEST(RunProcess, MissingProgramIsAnError) {
-    auto result = run_process({"tarrow-no-such-program"});
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "program not found: tarrow-no-such-program");
+// A program that is not there, or that the system cannot run, is an error
+// with the reason; alone or in a group of its own.
+TEST(RunProcess, AProgramThatCannotStartIsAnError) {
+    TempDir dir;
+    const auto not_a_program = dir / "converter";
+    testing::write_text(not_a_program, std::string(64, '\x01'));
+    ::chmod(not_a_program.c_str(), 0755);
+    const struct {
+        std::string program;
+        std::string error;
+    } cases[] = {{"tarrow-no-such-program", "program not found: tarrow-no-such-program"},
+                 {not_a_program.string(), "Exec format error"}};
+    for (const auto& c : cases) {
+        for (const std::optional<ProcessDeadline> deadline : {std::optional<ProcessDeadline>(), std::optional(far_off())}) {
+            auto result = run_process({c.program}, deadline);
+            ASSERT_FALSE(result) << c.program;
+            EXPECT_EQ(result.error(), c.error);
+        }
+    }
 }
 
 // Runs a child that starts a grandchild, writes its process id into
@@ -310,29 +327,114 @@ private:
     sigset_t previous_;
 };
 
-// The program blocks its ending signals in every thread; a converter, a
-// dialog or an opener that it starts must not inherit that, or it could not
-// be ended by them.
-TEST(ChildProcesses, StartWithNoSignalBlocked) {
-    const EndingSignalsBlocked blocked;
-    // The started program's own status (a shell would clear its mask itself).
-    const auto blocked_signals = [](const std::string& status) {
-        const size_t line = status.find("SigBlk:");
-        return line == std::string::npos ? std::string("no SigBlk line")
-                                         : status.substr(line, status.find('\n', line) - line);
-    };
-    const std::string none = "SigBlk:\t0000000000000000";
+// Ignores a signal for the scope, as the program ignores SIGXFSZ for itself
+// or was started ignoring SIGHUP (nohup).
+class SignalIgnored {
+public:
+    explicit SignalIgnored(int signal) : signal_(signal) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(signal_, &ignore, &previous_);
+    }
+    ~SignalIgnored() { ::sigaction(signal_, &previous_, nullptr); }
+    SignalIgnored(const SignalIgnored&) = delete;
+    SignalIgnored& operator=(const SignalIgnored&) = delete;
 
-    auto plain = run_process({"grep", "SigBlk", "/proc/self/status"});
-    ASSERT_TRUE(plain) << plain.error();
-    EXPECT_EQ(blocked_signals(plain->out), none);
-    auto grouped = run_process({"grep", "SigBlk", "/proc/self/status"}, far_off());
-    ASSERT_TRUE(grouped) << grouped.error();
-    EXPECT_EQ(blocked_signals(grouped->out), none);
-    auto launched = launch_process({"dd", "if=/proc/self/status", "of=/dev/stderr", "status=none"},
-                                   std::chrono::minutes(10));
-    ASSERT_TRUE(launched) << launched.error();
-    EXPECT_EQ(blocked_signals(launched->err), none);
+private:
+    int signal_;
+    struct sigaction previous_ {};
+};
+
+// The started program's own blocked and ignored signals, as the lines
+// "SigBlk:\t<mask>" and "SigIgn:\t<mask>" of its /proc/self/status.
+constexpr const char* kReportSignals = "/usr/bin/grep -E '^Sig(Blk|Ign)' /proc/self/status";
+
+std::string signal_lines(const std::string& status) {
+    std::string lines;
+    for (const char* key : {"SigBlk:", "SigIgn:"}) {
+        const size_t line = status.find(key);
+        lines += line == std::string::npos ? std::string(key) + " missing"
+                                           : status.substr(line, status.find('\n', line) - line);
+        lines += '\n';
+    }
+    return lines;
+}
+
+// A script in `dir` that writes its signal lines to `report` and exits 0.
+void install_reporter(const std::filesystem::path& dir, const std::string& name, const std::filesystem::path& report) {
+    testing::write_text(dir / name, "#!/bin/sh\n" + std::string(kReportSignals) + " > '" + report.string() +
+                                        ".part'\n/usr/bin/mv '" + report.string() + ".part' '" + report.string() +
+                                        "'\n");
+    ::chmod((dir / name).c_str(), 0755);
+}
+
+// The program blocks its ending signals in every thread and ignores SIGXFSZ
+// (a write past a size limit is then an error, not its end). A converter, a
+// dialog, an opener or the installer that it starts must inherit neither:
+// blocked, the signals could not end it; ignored, a converter under a size
+// limit writes a cut-off PDF and reports success. That holds also for an
+// ending signal that the program was started with ignored (nohup's SIGHUP).
+// Each way of starting a program reports what the started program has.
+TEST(ChildProcesses, StartWithEverySignalAtItsDefault) {
+    TempDir dir;
+    const ScopedEnv path("PATH", dir.path().string() + ":/usr/bin:/bin");
+    const auto report = dir / "signals";
+    const auto reported = [&] {
+        testing::eventually([&] { return std::filesystem::exists(report); });
+        const std::string text = testing::read_text(report);
+        std::filesystem::remove(report);
+        return text;
+    };
+    for (const char* name : {"zenity", "xdg-open"}) install_reporter(dir.path(), name, report);
+    install_reporter(dir.path(), "installer", report);
+    const std::vector<std::string> argv{"sh", "-c", std::string(kReportSignals)};
+
+    const struct {
+        const char* way;
+        std::function<std::string()> start;
+    } ways[] = {
+        {"run_process",
+         [&] {
+             auto run = run_process(argv);
+             return run ? run->out : run.error();
+         }},
+        {"run_process in a group of its own",
+         [&] {
+             auto run = run_process(argv, far_off());
+             return run ? run->out : run.error();
+         }},
+        {"launch_process",
+         [&] {
+             auto run = launch_process({"sh", "-c", std::string(kReportSignals) + " >&2"}, std::chrono::minutes(10));
+             return run ? run->err : run.error();
+         }},
+        {"a dialog",
+         [&] {
+             (void)pick_file_to_open({{"All files", {"*"}}});
+             return reported();
+         }},
+        {"the opener",
+         [&] {
+             const Status opened = open_with_default_app("/tmp/report.html", std::chrono::minutes(10));
+             return opened ? reported() : opened.error();
+         }},
+        {"the installer",
+         [&] {
+             const Status started = start_installer(dir / "installer");
+             return started ? reported() : started.error();
+         }},
+    };
+    const SignalIgnored file_size(SIGXFSZ);
+    const SignalIgnored pipe(SIGPIPE);
+    const EndingSignalsBlocked blocked;
+    for (const auto& way : ways) {
+        EXPECT_EQ(signal_lines(way.start()), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n") << way.way;
+    }
+    const SignalIgnored as_under_nohup(SIGHUP);
+    for (const auto& way : ways) {
+        EXPECT_EQ(signal_lines(way.start()), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n")
+            << way.way << " under nohup";
+    }
 }
 
 // How the owner of a run ends while the child still runs: by a signal, or

@@ -7,6 +7,7 @@
 
 #include "model/legacy.h"
 #include "shell/display_scale.h"
+#include "shell/keyboard_navigation.h"
 #include "ui/fonts.h"
 #include "ui/textures.h"
 
@@ -66,18 +67,7 @@ FrameHarness::FrameHarness()
     // As the window's renderer (OpenGL 3.2): meshes may pass 64K vertices.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     io.DeltaTime = delta_time;
-    // The window layer's key map (GLFW codes), as far as text fields use it.
-    io.KeyMap[ImGuiKey_Tab] = key::Tab;
-    io.KeyMap[ImGuiKey_LeftArrow] = key::Left;
-    io.KeyMap[ImGuiKey_RightArrow] = key::Right;
-    io.KeyMap[ImGuiKey_Home] = key::Home;
-    io.KeyMap[ImGuiKey_End] = key::End;
-    io.KeyMap[ImGuiKey_Delete] = key::Delete;
-    io.KeyMap[ImGuiKey_Backspace] = key::Backspace;
-    io.KeyMap[ImGuiKey_Enter] = key::Enter;
-    io.KeyMap[ImGuiKey_Escape] = key::Escape;
-    io.KeyMap[ImGuiKey_A] = key::A;
-    io.KeyMap[ImGuiKey_C] = key::C;
+    enable_keyboard_navigation(io);
     app.config_header = new_configuration();
     app.system_visuals = ImGui::GetStyle();
     app.startup_update_check_pending = false;  // no network check in frames under test
@@ -166,7 +156,7 @@ void FrameHarness::backend_new_frame() {
 
 void FrameHarness::start_frame() {
     ImGui::SetCurrentContext(context_);
-    frames_.start_frame(now);
+    frames_.start_frame(now, app);
 }
 
 void FrameHarness::frames_until_applied() {
@@ -258,6 +248,10 @@ const DrawnItem* FrameHarness::find_if(const std::function<bool(const DrawnItem&
 
 const DrawnItem* FrameHarness::find(std::string_view text, std::string_view window) const {
     return find_if([&](const DrawnItem& item) { return item.text == text && in_window(item, window); });
+}
+
+const DrawnItem* FrameHarness::focused() const {
+    return find_if([](const DrawnItem& item) { return item.focused; });
 }
 
 const DrawnItem* FrameHarness::find_field(std::string_view name, std::string_view window) const {

@@ -176,6 +176,8 @@ public:
     const std::vector<DrawnItem>& drawn() const { return recorder_.items; }
     const DrawnItem* find(std::string_view text, std::string_view window = {}) const;
     bool drew(std::string_view text, std::string_view window = {}) const { return find(text, window) != nullptr; }
+    // The widget that showed the keyboard's focus in the last frame, if any.
+    const DrawnItem* focused() const;
     // Texts drawn in one window, in drawing order.
     std::vector<std::string> texts_in(std::string_view window) const;
     // Whether a window of that name was drawn (Begin'd) in the last frame.

@@ -27,7 +27,7 @@ using testing::ScopedWorkingDir;
 using testing::TempDir;
 
 const std::string kWriteTarget =
-    "for a in \"$@\"; do last=\"$a\"; done\n/usr/bin/head -c 2000 /dev/zero > \"$last\"\n";
+    "for a in \"$@\"; do last=\"$a\"; done\n" + testing::write_whole_pdf("\"$last\"", 2000);
 
 // A wkhtmltopdf that writes its PDF once the file `gate` exists.
 std::string gated_converter(const fs::path& gate) {

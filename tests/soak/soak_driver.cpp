@@ -650,17 +650,22 @@ private:
     void key(Step& step) {
         step.action = Action::Key;
         const uint32_t roll = below(100);
-        if (roll < 70) {
+        if (roll < 60) {
             const ShortcutTable table = build_shortcuts();
             const Shortcut& s = table[below(static_cast<uint32_t>(table.size()))];
             step.key = s.key;
             step.ctrl = true;
             step.shift = s.shift;
-        } else if (roll < 90) {
+        } else if (roll < 75) {
             step.key = key::Escape;
         } else {
-            static constexpr int kOther[] = {key::Enter, key::Tab, key::Delete};
+            // Keys of text fields and of the keyboard's navigation: the
+            // arrows move the focus, Space and Enter act on it, Alt goes to
+            // the menu bar, Ctrl+Tab to another window.
+            static constexpr int kOther[] = {key::Enter, key::Tab,  key::Delete, key::Space,  key::Up,
+                                             key::Down,  key::Left, key::Right,  key::LeftAlt};
             step.key = kOther[below(std::size(kOther))];
+            step.ctrl = step.key == key::Tab && chance(50);
         }
     }
 

@@ -137,6 +137,12 @@ std::string key_name(int key, bool ctrl, bool shift) {
         case key::Escape: return out + "Escape";
         case key::Enter: return out + "Enter";
         case key::Tab: return out + "Tab";
+        case key::Space: return out + "Space";
+        case key::Up: return out + "Up";
+        case key::Down: return out + "Down";
+        case key::Left: return out + "Left";
+        case key::Right: return out + "Right";
+        case key::LeftAlt: return out + "Alt";
         default: break;
     }
     if (key >= 'A' && key <= 'Z') return out + static_cast<char>(key);

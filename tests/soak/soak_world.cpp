@@ -73,8 +73,8 @@ printf '%s\n' xdg-open >> "$SOAK_RUNS"
 exit 0
 )";
 
-// Writes a PDF-looking file of more than 501 bytes to its last argument when
-// SOAK_CONVERTER is "ok"; fails otherwise.
+// Writes a whole PDF-looking file of more than 501 bytes to its last
+// argument when SOAK_CONVERTER is "ok"; fails otherwise.
 const char* const kConverterScript = R"(#!/bin/sh
 printf '%s\n' wkhtmltopdf >> "$SOAK_RUNS"
 [ "$SOAK_CONVERTER" = ok ] || exit 1
@@ -82,6 +82,7 @@ for a in "$@"; do last="$a"; done
 printf '%%PDF-1.4\n' > "$last"
 i=0
 while [ $i -lt 40 ]; do printf '%% filler line of the fake converter\n' >> "$last"; i=$((i+1)); done
+printf '%%%%EOF\n' >> "$last"
 exit 0
 )";
 
