@@ -7,6 +7,7 @@
 #include "shell/frame_harness.h"
 #include "large_facility.h"
 #include "model/uuid.h"
+#include "ui/scale.h"
 
 namespace tarrow {
 namespace {
@@ -34,7 +35,7 @@ void BM_MatrixViewFrame(benchmark::State& state) {
     h.app.matrix_view_enabled = true;
     h.frame();
     const MatrixLayout layout = matrix_layout(h.app.sdi_channels);
-    const float content_height = kMatrixRowHeight * static_cast<float>(h.app.matrix_cache.rows.size());
+    const float content_height = pt(kMatrixRowHeight) * static_cast<float>(h.app.matrix_cache.rows.size());
     if (!h.scroll_to("matrix_body", ImVec2(layout.content_width / 2, content_height / 2))) {
         state.SkipWithError("no matrix scroll area");
         return;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/error_report.h"
 #include "app/frame_waker.h"
@@ -24,20 +25,17 @@
 #include "platform/files.h"
 #include "platform/window_events.h"
 #include "platform/termination_signals.h"
+#include "shell/display_scale.h"
 #include "shell/keyboard_navigation.h"
 #include "shell/window_frames.h"
 #include "shell/window_icon.h"
-#include "ui/fonts.h"
 #include "ui/key_codes.h"
+#include "ui/scale.h"
 #include "ui/textures.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Varno | Tarrow - Audio to Video Layout Designer for Broadcast and Record";
-constexpr int kWindowWidth = 1600;
-constexpr int kWindowHeight = 900;
-constexpr int kMinWindowWidth = 1400;
-constexpr int kMinWindowHeight = 700;
 
 // The OpenGL contexts the window asks for, best first. From 3.2 on the
 // renderer draws meshes of more than 64K vertices (the matrix view of a
@@ -80,6 +78,9 @@ void on_glfw_error(int code, const char* description) {
 struct WindowInput {
     tarrow::WindowFrames& frames;
     tarrow::PressTimes& presses;
+    // The window's content scale since it last changed (moved to another
+    // display); the frame loop makes the program follow it.
+    std::optional<float> new_content_scale;
 };
 
 WindowInput& input_of(GLFWwindow* window) { return *static_cast<WindowInput*>(glfwGetWindowUserPointer(window)); }
@@ -124,6 +125,10 @@ void install_input_callbacks(GLFWwindow* window) {
     glfwSetWindowFocusCallback(window,
                                [](GLFWwindow* w, int focused) { queue_input(w, tarrow::FocusChanged{focused != 0}); });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int, int) { input_of(w).frames.wake(); });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float x, float) {
+        input_of(w).new_content_scale = x;
+        input_of(w).frames.wake();
+    });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { input_of(w).frames.wake(); });
     // A close request from the window manager (title-bar button, Alt+F4)
     // takes its place after the input that came before it; the frame that
@@ -171,11 +176,22 @@ constexpr uint64_t kProgramMaxProjectFileBytes = TARROW_PROGRAM_MAX_PROJECT_FILE
 static_assert(kProgramMaxProjectFileBytes > 0 && kProgramMaxProjectFileBytes <= tarrow::kMaxProjectFileBytes &&
               kProgramMaxProjectFileBytes % (uint64_t{1} << 20) == 0);
 
-// Fonts first: the App's start-up copies the toolkit's style and may show
-// messages, which need the fonts in place.
-std::unique_ptr<tarrow::App> create_app(ImGuiIO& io) {
-    tarrow::load_fonts(*io.Fonts);
+// Fonts and style at the display's scale first: the App's start-up copies
+// the toolkit's style and may show messages, which need the fonts in place.
+std::unique_ptr<tarrow::App> create_app(float content_scale) {
+    tarrow::use_ui_scale(tarrow::usable_ui_scale(content_scale));
     return tarrow::app_new(kProgramMaxProjectFileBytes);
+}
+
+// Sizes follow the display's scale; between frames, as fonts are built only then.
+void follow_new_content_scale(GLFWwindow* window, WindowInput& input, tarrow::App& app) {
+    if (!input.new_content_scale) return;
+    const float content_scale = *std::exchange(input.new_content_scale, std::nullopt);
+    if (!tarrow::follow_content_scale(app, content_scale)) return;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    const tarrow::WindowSizes sizes = tarrow::window_sizes(content_scale);
+    glfwSetWindowSizeLimits(window, sizes.min_width, sizes.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
 }
 
 // The frame loop: the window system's events, the frames the shell runs
@@ -195,6 +211,7 @@ void run_frames(GLFWwindow* window, tarrow::WindowWait& idle, tarrow::WindowFram
         presses.forget();
         // Ends as after the window closed, without asking anything.
         if (g_end_asked) break;
+        follow_new_content_scale(window, input, app);
         frames.run_frame(app, std::chrono::steady_clock::now());
         if (frames.window_closed()) break;
     }
@@ -223,6 +240,10 @@ int run() {
     glfwSetErrorCallback(on_glfw_error);
     if (!glfwInit()) return fail(g_glfw_error.empty() ? "cannot start the window system" : g_glfw_error);
 
+    // Opened at the primary display's scale (the desktop's, on X11).
+    float content_scale = 1.0f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &content_scale, nullptr);
+    tarrow::WindowSizes sizes = tarrow::window_sizes(content_scale);
     GLFWwindow* window = nullptr;
     const char* glsl_version = nullptr;
     for (const GlContext& context : kGlContexts) {
@@ -232,7 +253,7 @@ int run() {
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, context.major);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, context.minor);
         if (context.core_profile) glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        window = glfwCreateWindow(kWindowWidth, kWindowHeight, kWindowTitle, nullptr, nullptr);
+        window = glfwCreateWindow(sizes.width, sizes.height, kWindowTitle, nullptr, nullptr);
         if (window) {
             glsl_version = context.glsl_version;
             break;
@@ -243,7 +264,9 @@ int run() {
         glfwTerminate();
         return fail(reason);
     }
-    glfwSetWindowSizeLimits(window, kMinWindowWidth, kMinWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    glfwGetWindowContentScale(window, &content_scale, nullptr);
+    sizes = tarrow::window_sizes(content_scale);
+    glfwSetWindowSizeLimits(window, sizes.min_width, sizes.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
 
     tarrow::IconImage icon = tarrow::load_window_icon();
     const GLFWimage icon_image{icon.width, icon.height, icon.rgba.data()};
@@ -282,7 +305,7 @@ int run() {
                     .render = [window] { draw_frame(window); },
                     .wake_window = [&idle] { idle.wake(); },
                 });
-                std::unique_ptr<tarrow::App> app = create_app(io);
+                std::unique_ptr<tarrow::App> app = create_app(content_scale);
                 run_frames(window, idle, frames, *app);
                 // The App ends the background work it owns (a running PDF
                 // converter, with what it started) before the program does.

@@ -6,6 +6,7 @@
 #include "check/mascots.h"
 #include "model/labels.h"
 #include "ui/icons.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -45,7 +46,7 @@ void header_with_mascot(const App& app, const BuzzCounts& counts, Left left) {
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_None;
     if (!ImGui::BeginTable("##header", 2, flags)) return;
     ImGui::TableSetupColumn("##text", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("##mascot", ImGuiTableColumnFlags_WidthFixed, static_cast<float>(kMascotSize));
+    ImGui::TableSetupColumn("##mascot", ImGuiTableColumnFlags_WidthFixed, pt(static_cast<float>(kMascotSize)));
     ImGui::TableNextColumn();
     left();
     ImGui::TableNextColumn();
@@ -130,8 +131,8 @@ void buzz_destination_list(const std::vector<BuzzDestination>& destinations) {
     // Room for eight rows at least: 18 points for each missing one.
     constexpr size_t kReservedRows = 8;
     const float padding =
-        destinations.size() < kReservedRows ? 18.0f * static_cast<float>(kReservedRows - destinations.size()) : 0.0f;
-    check_ui::scrolled_rows("##destinations", destinations.size(), 200.0f, padding,
+        destinations.size() < kReservedRows ? pt(18.0f) * static_cast<float>(kReservedRows - destinations.size()) : 0.0f;
+    check_ui::scrolled_rows("##destinations", destinations.size(), pt(200.0f), padding,
                             [&](size_t k) { buzz_destination_row(k, destinations[k]); });
 }
 
@@ -143,7 +144,7 @@ void buzz_notes_and_result(App& app, BuzzResult shown_result) {
         // One edit state per queue position.
         ImGui::PushID(static_cast<int>(app.buzz_index));
         ui::text_field("notes", app.buzz_queue[app.buzz_index].notes, "Optional notes about this verification...",
-                       400.0f);
+                       pt(400.0f));
         ImGui::PopID();
     }
     ImGui::SameLine();
@@ -226,7 +227,7 @@ void buzz_summary_row(const BuzzQueueEntry& entry) {
 }
 
 void buzz_summary_rows(const std::vector<BuzzQueueEntry>& queue) {
-    check_ui::scrolled_rows("##summary_rows", queue.size(), 200.0f, 0.0f,
+    check_ui::scrolled_rows("##summary_rows", queue.size(), pt(200.0f), 0.0f,
                             [&](size_t i) { buzz_summary_row(queue[i]); });
 }
 
@@ -277,7 +278,7 @@ void show_buzz_out_window(App& app) {
     const size_t position = app.buzz_index + 1;
     const BuzzQueueEntry entry = app.buzz_queue[app.buzz_index];
     centre_next_window();
-    ImGui::SetNextWindowSize(ImVec2(960.0f, 600.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(pt(960.0f, 600.0f), ImGuiCond_Always);
     if (ImGui::Begin((icon_to_string(icon::volume_up) + " Buzz Out Check - Audio Verification").c_str(), nullptr,
                      kFixedWindow))
         buzz_window_body(app, position, entry);
@@ -317,7 +318,7 @@ void buzz_window_body(App& app, size_t position, const BuzzQueueEntry& entry) {
 void show_buzz_summary_window(App& app) {
     if (!app.buzz_summary_open) return;
     centre_next_window();
-    ImGui::SetNextWindowSize(ImVec2(600.0f, 500.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(pt(600.0f, 500.0f), ImGuiCond_Always);
     if (ImGui::Begin((icon_to_string(icon::volume_up) + " Buzz Out Check Complete").c_str(), nullptr, kFixedWindow))
         buzz_summary_window_body(app);
     ImGui::End();

@@ -1,6 +1,7 @@
 #include "check/check_ui.h"
 
 #include "ui/fonts.h"
+#include "ui/scale.h"
 #include "ui/widgets.h"
 
 namespace tarrow::check_ui {
@@ -23,6 +24,6 @@ bool filled_button(std::string_view caption, const ImVec4& fill) {
     return clicked;
 }
 
-void vertical_space(float points) { ImGui::Dummy(ImVec2(0.0f, points)); }
+void vertical_space(float points) { ImGui::Dummy(pt(0.0f, points)); }
 
 }  // namespace tarrow::check_ui

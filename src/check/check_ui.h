@@ -15,11 +15,12 @@ void heading(std::string_view text);
 void strong_colored_label(const ImVec4& color, std::string_view text);
 // A push button of white text on a coloured fill.
 bool filled_button(std::string_view caption, const ImVec4& fill);
-// Empty vertical space.
+// Empty vertical space, in points.
 void vertical_space(float points);
 
 // A vertical scroll area of `rows` one-line rows, as high as they need plus
-// `extra_height` and at most `max_height`, drawing only the rows in view:
+// `extra_height` and at most `max_height` (in pixels), drawing only the rows
+// in view:
 // draw_row(i) for each. The area takes the full available width.
 template <class DrawRow>
 void scrolled_rows(const char* id, size_t rows, float max_height, float extra_height, DrawRow draw_row) {

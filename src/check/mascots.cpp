@@ -1,5 +1,6 @@
 #include "check/mascots.h"
 
+#include "ui/scale.h"
 #include "ui/textures.h"
 #include "ui/widgets.h"
 
@@ -48,7 +49,7 @@ void load_mascot_textures(App& app) {
 void show_buzz_mascot(const App& app, const BuzzCounts& counts) {
     const MascotPicture& picture = picture_of(choose_mascot(counts));
     if (const std::optional<ImTextureID>& texture = app.*picture.field)
-        ui::image(*texture, ImVec2(kMascotSize, kMascotSize), picture.texture_name);
+        ui::image(*texture, pt(kMascotSize, kMascotSize), picture.texture_name);
 }
 
 }  // namespace tarrow

@@ -16,7 +16,8 @@ namespace tarrow {
 
 enum class Mascot : uint8_t { Happy, Listen, Worry, Normal };
 
-// Side of the square texture made from each picture, in pixels and points.
+// Side of the square texture made from each picture in pixels, and of the
+// picture on screen in points.
 inline constexpr int kMascotSize = 72;
 
 Mascot choose_mascot(const BuzzCounts& counts);

@@ -5,6 +5,7 @@
 #include "check/check_ui.h"
 #include "check/routing_check.h"
 #include "ui/icons.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -12,7 +13,7 @@ namespace tarrow {
 
 void show_routing_check_window(App& app) {
     if (!app.routing_check_open) return;
-    ImGui::SetNextWindowSize(ImVec2(600.0f, 0.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(pt(600.0f, 0.0f), ImGuiCond_FirstUseEver);
     // A new list starts at its top, wherever the last one was left.
     const bool from_top = app.routing_check_results_new;
     if (from_top) ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
@@ -30,7 +31,7 @@ void routing_check_window_body(App& app, bool from_top) {
     if (!issues.empty()) {
         ui::colored_label(look_color(kRoutingIssuesHeadingColor), icon_to_string(icon::warning) + " Routing Issues:");
         if (from_top) ImGui::SetNextWindowScroll(ImVec2(0.0f, 0.0f));
-        check_ui::scrolled_rows("##routing_issues", issues.size(), 300.0f, 0.0f,
+        check_ui::scrolled_rows("##routing_issues", issues.size(), pt(300.0f), 0.0f,
                                 [&](size_t i) { ui::label(issues[i]); });
     } else {
         ui::colored_label(dark_or_light(0x50C878, 0x007800),

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "ui/scale.h"
+
 namespace tarrow {
 
 // A button showing only the glyph, with a hover text; true when clicked.
@@ -21,7 +23,7 @@ void collapsible_header_toggle(bool& open, ImGuiID flag_id, std::string_view hea
 // draws in it while it is visible.
 template <class Contents>
 void column_scroll_area(const char* id, Contents&& contents) {
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, pt(6, 6));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, ImGui::GetStyle().FrameRounding);
     const bool visible = ImGui::BeginChild(id, ImVec2(0, 0), true);
     ImGui::PopStyleVar(2);

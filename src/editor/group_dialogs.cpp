@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/group_dialogs_logic.h"
+#include "ui/scale.h"
 #include "ui/widgets.h"
 
 namespace tarrow {
@@ -35,14 +36,14 @@ void change_group_number_buttons(bool can_apply, DialogOutcome& outcome) {
 
 void change_group_number_body(GroupNumberRequest& request, SourceListRefs lists, DialogOutcome& outcome) {
     ui::label("Change " + request.source_kind + " Group #" + std::to_string(request.group_number) + " to:");
-    ImGui::Dummy(ImVec2(0, 10));
+    ImGui::Dummy(pt(0, 10));
     constexpr std::string_view kHint = "Enter number (1-99)";
     ui::take_keyboard_when_window_appears("group_number");
-    ui::text_field("group_number", request.input_text, kHint, ui::field_width_for_hint(kHint, 100));
+    ui::text_field("group_number", request.input_text, kHint, ui::field_width_for_hint(kHint, pt(100)));
     const GroupNumberCheck check = check_group_number(request, lists);
     const std::string message = group_number_message_text(check.message);
     if (!message.empty()) ui::colored_label(group_number_message_color(message), message);
-    ImGui::Dummy(ImVec2(0, 10));
+    ImGui::Dummy(pt(0, 10));
     change_group_number_buttons(check.can_apply, outcome);
 }
 
@@ -54,12 +55,12 @@ void rename_embedded_group_buttons(DialogOutcome& outcome) {
 
 void rename_embedded_group_body(ImGuiStorage& storage, uint32_t group, DialogOutcome& outcome) {
     ui::label("Rename Embedded Group #" + std::to_string(group) + ":");
-    ImGui::Dummy(ImVec2(0, 10));
+    ImGui::Dummy(pt(0, 10));
     std::string name = gui_data_get_temp_string_fixed_id(storage);
     ui::take_keyboard_when_window_appears("group_name");
-    if (ui::text_field("group_name", name, "e.g., Camera 1, Microphone Array", 250))
+    if (ui::text_field("group_name", name, "e.g., Camera 1, Microphone Array", pt(250)))
         store_group_dialog_name(storage, name);
-    ImGui::Dummy(ImVec2(0, 10));
+    ImGui::Dummy(pt(0, 10));
     rename_embedded_group_buttons(outcome);
 }
 

@@ -7,13 +7,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ui/scale.h"
 #include "ui/widgets.h"
 
 namespace tarrow {
 
 namespace {
 
-constexpr float kCellRounding = 4.0f;
+constexpr float kCellRounding = 4.0f;  // points
 
 // One visible slot column of this frame, with its slot's identity keyed once.
 struct VisibleSlot {
@@ -113,6 +114,7 @@ void matrix_rows_body(App& app, const MatrixBody& body, const ImVec2& visible_mi
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     const MatrixViewCache& cache = app.matrix_cache;
     const float margin = body.cell_margin;
+    const float rounding = pt(kCellRounding);
     for (size_t row = first_row; row < end_row && row < cache.rows.size(); ++row) {
         const ImGuiID row_id = window->GetID(static_cast<int>(row));
         const AudioSource& row_source = cache.rows[row];
@@ -122,7 +124,7 @@ void matrix_rows_body(App& app, const MatrixBody& body, const ImVec2& visible_mi
             const ImRect rect(origin.x + cell.column->start, top, origin.x + cell.column->end, top + body.row_height);
             const MatrixCellState state = matrix_cell_state(*cell.slot, cell.key, row_key);
             ui::paint_rect(draw_list, rect.Min + ImVec2(margin, margin), rect.Max - ImVec2(margin, margin),
-                           matrix_cell_color(state), kCellRounding);
+                           matrix_cell_color(state), rounding);
 
             const ImGuiID id = cell_id(row_id, *cell.column);
             // An id made without the window's GetID must be kept alive by

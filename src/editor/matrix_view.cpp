@@ -12,6 +12,7 @@
 #include "model/labels.h"
 #include "model/sources.h"
 #include "ui/fonts.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -134,15 +135,15 @@ void paint_channel_header(ImDrawList* draw_list, const App& app, size_t channel_
 
     ImFont* upright = fonts().text;
     ImFont* italic = fonts().italic;
-    const ImVec2 group_size = ui::painted_text_size(upright, kHeaderTextSize, group_part);
-    const ImVec2 name_size = ui::painted_text_size(italic, kHeaderTextSize, name_part);
+    const float size = pt(kHeaderTextSize);
+    const ImVec2 group_size = ui::painted_text_size(upright, size, group_part);
+    const ImVec2 name_size = ui::painted_text_size(italic, size, name_part);
     float x = centre.x - (group_size.x + name_size.x) / 2.0f;
     if (!group_part.empty()) {
-        ui::paint_text(draw_list, upright, kHeaderTextSize, ImVec2(x, centre.y - group_size.y / 2.0f), color,
-                       group_part);
+        ui::paint_text(draw_list, upright, size, ImVec2(x, centre.y - group_size.y / 2.0f), color, group_part);
         x += group_size.x;
     }
-    ui::paint_text(draw_list, italic, kHeaderTextSize, ImVec2(x, centre.y - name_size.y / 2.0f), color, name_part);
+    ui::paint_text(draw_list, italic, size, ImVec2(x, centre.y - name_size.y / 2.0f), color, name_part);
 }
 
 void paint_channel_headers(ImDrawList* draw_list, const App& app, const MatrixLayout& layout, const Regions& r) {
@@ -158,7 +159,7 @@ void paint_channel_headers(ImDrawList* draw_list, const App& app, const MatrixLa
     for (; span != layout.spans.end() && span->start <= right; ++span) {
         const float middle = (span->start + span->end) / 2.0f;
         paint_channel_header(draw_list, app, span->channel_index,
-                             ImVec2(middle + r.label_edge - r.scroll.x, r.y0 + kHeaderCentreY), color);
+                             ImVec2(middle + r.label_edge - r.scroll.x, r.y0 + pt(kHeaderCentreY)), color);
     }
     draw_list->PopClipRect();
 }
@@ -166,8 +167,11 @@ void paint_channel_headers(ImDrawList* draw_list, const App& app, const MatrixLa
 void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, const MatrixLayout& layout,
                          const Regions& r) {
     const ImU32 color = ImGui::GetColorU32(strong_text_color());
-    const float band_top = std::min(r.y0 + kCaptionBandTop, r.header_bottom);
-    const float centre_y = (r.y0 + kCaptionBandTop + r.header_bottom) / 2.0f;
+    const float band_top = std::min(r.y0 + pt(kCaptionBandTop), r.header_bottom);
+    const float centre_y = (r.y0 + pt(kCaptionBandTop) + r.header_bottom) / 2.0f;
+    const float caption_size = pt(kCaptionSize);
+    const float caption_min_size = pt(kCaptionMinSize);
+    const float inset = pt(4.0f);
     ImFont* font = fonts().text;
     const float left = r.scroll.x;
     const float right = r.scroll.x + (r.body_right - r.label_edge);
@@ -177,11 +181,11 @@ void paint_slot_captions(ImDrawList* draw_list, const MatrixViewCache& cache, co
         const size_t slot = column->slot_index.value_or(0);
         const std::string_view caption =
             slot < cache.column_captions.size() ? std::string_view(cache.column_captions[slot]) : std::string_view();
-        const float room = std::max(column->width - 4.0f, 1.0f);
-        float size = kCaptionSize;
+        const float room = std::max(column->width - inset, 1.0f);
+        float size = caption_size;
         const float width = ui::painted_text_size(font, size, caption).x;
         if (width > room)
-            size = std::max(kCaptionMinSize, kCaptionSize * std::min(1.0f, std::max(0.1f, room / width)));
+            size = std::max(caption_min_size, caption_size * std::min(1.0f, std::max(0.1f, room / width)));
         const float column_left = column->start + r.label_edge - r.scroll.x;
         const float column_right = column->end + r.label_edge - r.scroll.x;
         draw_list->PushClipRect(ImVec2(std::max(column_left, r.label_edge), band_top),
@@ -196,20 +200,23 @@ void paint_row_labels(ImDrawList* draw_list, const MatrixViewCache& cache, const
     const ImU32 second_line = ImGui::ColorConvertFloat4ToU32(look_color(kRowLabelSecondLineColor));
     const float gap = std::max(ImGui::GetStyle().ItemSpacing.y, 1.0f);
     const float centre_x = (r.x0 + r.label_edge) / 2.0f;
+    const float row_height = pt(kMatrixRowHeight);
+    const float title_font_size = pt(kRowTitleSize);
+    const float label_font_size = pt(kRowLabelSize);
     draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.body_bottom), true);
     const auto [first, end] = matrix_rows_between(r.scroll.y, r.scroll.y + (r.body_bottom - r.header_bottom),
-                                                  kMatrixRowHeight, cache.rows.size());
+                                                  row_height, cache.rows.size());
     for (size_t i = first; i < end; ++i) {
         const std::pair<std::string, std::string>& labels = cache.row_labels[i];
         const std::string title = labels.first + " " + labels.second;
         const std::string long_label = audio_source_label(cache.rows[i]);
-        const ImVec2 title_size = ui::painted_text_size(fonts().text, kRowTitleSize, title);
-        const ImVec2 label_size = ui::painted_text_size(fonts().italic, kRowLabelSize, long_label);
-        const float row_top = r.header_bottom - r.scroll.y + kMatrixRowHeight * static_cast<float>(i);
-        const float block_top = row_top + (kMatrixRowHeight - (title_size.y + gap + label_size.y)) / 2.0f;
-        ui::paint_text(draw_list, fonts().text, kRowTitleSize, ImVec2(centre_x - title_size.x / 2.0f, block_top),
+        const ImVec2 title_size = ui::painted_text_size(fonts().text, title_font_size, title);
+        const ImVec2 label_size = ui::painted_text_size(fonts().italic, label_font_size, long_label);
+        const float row_top = r.header_bottom - r.scroll.y + row_height * static_cast<float>(i);
+        const float block_top = row_top + (row_height - (title_size.y + gap + label_size.y)) / 2.0f;
+        ui::paint_text(draw_list, fonts().text, title_font_size, ImVec2(centre_x - title_size.x / 2.0f, block_top),
                        strong, title);
-        ui::paint_text(draw_list, fonts().italic, kRowLabelSize,
+        ui::paint_text(draw_list, fonts().italic, label_font_size,
                        ImVec2(centre_x - label_size.x / 2.0f, block_top + title_size.y + gap), second_line,
                        long_label);
     }
@@ -233,27 +240,29 @@ Hover find_hover(const MatrixLayout& layout, size_t row_count, const Regions& r)
 
 // The bands over the cells: painted into the scroll area, over its cells.
 void paint_body_hover(ImDrawList* draw_list, const MatrixLayout& layout, const Hover& hover, const Regions& r) {
-    const float row_top = hover.row ? r.header_bottom - r.scroll.y + kMatrixRowHeight * static_cast<float>(*hover.row)
+    const float row_height = pt(kMatrixRowHeight);
+    const float row_top = hover.row ? r.header_bottom - r.scroll.y + row_height * static_cast<float>(*hover.row)
                                     : 0.0f;
     const MatrixColumn* column = hover.column ? &layout.columns[*hover.column] : nullptr;
     const float column_left = column ? column->start + r.label_edge - r.scroll.x : 0.0f;
     const float column_right = column ? column->end + r.label_edge - r.scroll.x : 0.0f;
     if (hover.row)
-        ui::paint_rect(draw_list, ImVec2(r.label_edge, row_top), ImVec2(r.body_right, row_top + kMatrixRowHeight),
+        ui::paint_rect(draw_list, ImVec2(r.label_edge, row_top), ImVec2(r.body_right, row_top + row_height),
                        kHoverBand);
     if (column)
         ui::paint_rect(draw_list, ImVec2(column_left, r.header_bottom), ImVec2(column_right, r.body_bottom),
                        kHoverBand);
     if (hover.row && column)
-        ui::paint_rect(draw_list, ImVec2(column_left, row_top), ImVec2(column_right, row_top + kMatrixRowHeight),
+        ui::paint_rect(draw_list, ImVec2(column_left, row_top), ImVec2(column_right, row_top + row_height),
                        kHoverCrossing);
 }
 
 // The same bands over the row's label cell and the column's header.
 void paint_edge_hover(ImDrawList* draw_list, const MatrixLayout& layout, const Hover& hover, const Regions& r) {
     if (hover.row) {
-        const float row_top = r.header_bottom - r.scroll.y + kMatrixRowHeight * static_cast<float>(*hover.row);
-        const ImVec2 min(r.x0, row_top), max(r.label_edge, row_top + kMatrixRowHeight);
+        const float row_height = pt(kMatrixRowHeight);
+        const float row_top = r.header_bottom - r.scroll.y + row_height * static_cast<float>(*hover.row);
+        const ImVec2 min(r.x0, row_top), max(r.label_edge, row_top + row_height);
         draw_list->PushClipRect(ImVec2(r.x0, r.header_bottom), ImVec2(r.label_edge, r.body_bottom), true);
         ui::paint_rect(draw_list, min, max, kHoverBand);
         if (hover.column) ui::paint_rect(draw_list, min, max, kHoverCrossing);
@@ -311,6 +320,8 @@ MatrixLayout matrix_layout(const std::vector<SdiChannel>& channels) {
     size_t count = channels.empty() ? 0 : channels.size() - 1;
     for (const SdiChannel& channel : channels) count += channel.assignments.size();
     layout.columns.reserve(count);
+    const float gap_width = pt(kMatrixGapWidth);
+    const float slot_width = pt(kMatrixSlotWidth);
     float x = 0.0f;
     const auto add = [&](MatrixColumn column) {
         column.start = x;
@@ -319,11 +330,11 @@ MatrixLayout matrix_layout(const std::vector<SdiChannel>& channels) {
         layout.columns.push_back(column);
     };
     for (size_t c = 0; c < channels.size(); ++c) {
-        if (c > 0) add({.is_slot = false, .width = kMatrixGapWidth});
+        if (c > 0) add({.is_slot = false, .width = gap_width});
         const float span_start = x;
         const size_t slots = channels[c].assignments.size();
         for (size_t s = 0; s < slots; ++s)
-            add({.is_slot = true, .channel_index = c, .slot_index = s, .width = kMatrixSlotWidth});
+            add({.is_slot = true, .channel_index = c, .slot_index = s, .width = slot_width});
         if (slots > 0) layout.spans.push_back({c, span_start, x});
     }
     layout.content_width = x;
@@ -341,7 +352,7 @@ uint32_t matrix_group_position(const std::vector<SdiChannel>& channels, size_t c
 
 std::optional<size_t> matrix_hovered_row(float content_y, size_t row_count) {
     if (!(content_y >= 0.0f)) return std::nullopt;
-    const size_t row = static_cast<size_t>(std::floor(content_y / kMatrixRowHeight));
+    const size_t row = static_cast<size_t>(std::floor(content_y / pt(kMatrixRowHeight)));
     if (row >= row_count) return std::nullopt;
     return row;
 }
@@ -369,8 +380,8 @@ void show_matrix_view(App& app) {
     const ImVec2 p0 = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     Regions r{.x0 = p0.x, .y0 = p0.y, .x1 = p0.x + std::max(avail.x, 0.0f), .y1 = p0.y + std::max(avail.y, 0.0f)};
-    r.label_edge = std::min(r.x0 + kMatrixLabelWidth, r.x1);
-    r.header_bottom = std::min(r.y0 + kMatrixHeaderHeight, r.y1);
+    r.label_edge = std::min(r.x0 + pt(kMatrixLabelWidth), r.x1);
+    r.header_bottom = std::min(r.y0 + pt(kMatrixHeaderHeight), r.y1);
     r.body_right = r.x1;
     r.body_bottom = r.y1;
     r.scroll = ImVec2(0.0f, 0.0f);
@@ -385,12 +396,13 @@ void show_matrix_view(App& app) {
     if (open) {
         const ImGuiWindow* window = ImGui::GetCurrentWindow();
         const ImVec2 origin = ImGui::GetCursorScreenPos();
+        const float row_height = pt(kMatrixRowHeight);
         const MatrixBody body{.content_width = layout.content_width,
-                              .content_height = kMatrixRowHeight * static_cast<float>(cache.rows.size()),
+                              .content_height = row_height * static_cast<float>(cache.rows.size()),
                               .row_count = cache.rows.size(),
-                              .row_height = kMatrixRowHeight,
+                              .row_height = row_height,
                               .columns = &layout.columns,
-                              .cell_margin = kMatrixCellMargin};
+                              .cell_margin = pt(kMatrixCellMargin)};
         matrix_rows_body(app, body, window->InnerRect.Min - origin, window->InnerRect.Max - origin);
         r.scroll = ImVec2(ImGui::GetScrollX(), ImGui::GetScrollY());
         r.body_right = window->InnerRect.Max.x;
@@ -401,8 +413,8 @@ void show_matrix_view(App& app) {
     ImGui::EndChild();
 
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
-    const ImVec2 corner_centre((r.x0 + r.label_edge) / 2.0f, r.y0 + kCornerTextCentreY);
-    paint_centred(draw_list, fonts().text, kCornerTextSize, corner_centre, ImGui::GetColorU32(strong_text_color()),
+    const ImVec2 corner_centre((r.x0 + r.label_edge) / 2.0f, r.y0 + pt(kCornerTextCentreY));
+    paint_centred(draw_list, fonts().text, pt(kCornerTextSize), corner_centre, ImGui::GetColorU32(strong_text_color()),
                   "Source");
     paint_channel_headers(draw_list, app, layout, r);
     paint_slot_captions(draw_list, cache, layout, r);

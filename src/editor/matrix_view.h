@@ -15,6 +15,7 @@
 
 namespace tarrow {
 
+// Sizes in points (ui/scale.h).
 inline constexpr float kMatrixRowHeight = 48.0f;
 inline constexpr float kMatrixSlotWidth = 48.0f;
 inline constexpr float kMatrixGapWidth = 6.0f;

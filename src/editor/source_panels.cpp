@@ -16,6 +16,7 @@
 #include "model/configuration.h"
 #include "model/labels.h"
 #include "ui/icons.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -33,36 +34,39 @@ const char* const kAddCaptions[] = {" Add Full MADI 64", " Add Dante 64", " Add 
 
 constexpr const char* kAesOpenFlagId = "aes_channels_collapse";
 
-// Sizes of the section layout. Every row of a grid has the same height, so
-// the rows in view are found by arithmetic and nothing outside the view is
-// submitted; every item is placed at its computed position, so sections
-// drawn and sections skipped take exactly the same room.
+// Sizes of the section layout, in pixels. Every row of a grid has the same
+// height, so the rows in view are found by arithmetic and nothing outside the
+// view is submitted; every item is placed at its computed position, so
+// sections drawn and sections skipped take exactly the same room.
 struct Layout {
     float frame_h = 0;    // buttons, text boxes, check boxes
     float spacing_y = 0;  // between rows of the column
     float text_h = 0;     // the grid's header labels
     float indent = 0;
-    float chip_w = 70;
+    float chip_w = 0;
     float ignore_w = 0;
     float delete_w = 0;
-    static constexpr float kRowH = 25;  // a source row: the chip's height
-    static constexpr float kGapX = 5;
-    static constexpr float kGapY = 2;
-    static constexpr float kDescriptionW = 200;
-    static constexpr float kSectionSpace = 5;
+    // In points: a source row (the chip's height) 25, the gaps between the
+    // grid's columns 5 and rows 2, the description field 200 wide, 5 after
+    // each section.
+    float row_h = pt(25);
+    float gap_x = pt(5);
+    float gap_y = pt(2);
+    float description_w = pt(200);
+    float section_space = pt(5);
 
-    float pitch() const { return kRowH + kGapY; }
+    float pitch() const { return row_h + gap_y; }
     float grid_height(size_t rows) const { return text_h + static_cast<float>(rows) * pitch(); }
     // Header row, and when open the action row and the grid, then the space.
     float section_height(bool open, size_t rows, bool space_after) const {
         float h = frame_h + spacing_y;
         if (open) h += frame_h + spacing_y + grid_height(rows) + spacing_y;
-        return space_after ? h + kSectionSpace : h;
+        return space_after ? h + section_space : h;
     }
     float column_x(int column) const {
-        const float widths[] = {chip_w, kDescriptionW, ignore_w, delete_w};
+        const float widths[] = {chip_w, description_w, ignore_w, delete_w};
         float x = 0;
-        for (int k = 0; k < column; ++k) x += widths[k] + kGapX;
+        for (int k = 0; k < column; ++k) x += widths[k] + gap_x;
         return x;
     }
     float grid_width() const { return column_x(3) + delete_w; }
@@ -115,7 +119,7 @@ float chip_width(const std::vector<Record>& list) {
         widest += ' ';
         widest.append(std::min<size_t>(side, 64), 'W');
     }
-    return std::max(70.0f, ui::text_width(widest) + ImGui::GetStyle().FramePadding.x * 2);
+    return std::max(pt(70), ui::text_width(widest) + ImGui::GetStyle().FramePadding.x * 2);
 }
 
 template <class Record>
@@ -198,7 +202,7 @@ void source_row(std::vector<Record>& list, size_t position, ImVec2 pos, const La
     const std::string row = std::to_string(position);
     ImGui::SetCursorScreenPos(pos);
     ui::filled_button(short_label, std::string("drag_") + kind_word(kind) + "_" + row,
-                      ImVec2(layout.chip_w, Layout::kRowH), source_chip_color(dark, c.muted));
+                      ImVec2(layout.chip_w, layout.row_h), source_chip_color(dark, c.muted));
     const bool dragging = ImGui::GetDragDropPayload() != nullptr;
     if (!dragging && ImGui::IsItemHovered()) {
         std::string hover = std::string(kind_word(kind)) + ": " + short_label + "\n" +
@@ -214,9 +218,9 @@ void source_row(std::vector<Record>& list, size_t position, ImVec2 pos, const La
         ImGui::EndDragDropSource();
     }
 
-    const float inset = (Layout::kRowH - layout.frame_h) / 2;
+    const float inset = (layout.row_h - layout.frame_h) / 2;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + layout.column_x(1), pos.y + inset));
-    if (ui::text_field("description_" + row, c.description, number_form, Layout::kDescriptionW)) refs.changed = true;
+    if (ui::text_field("description_" + row, c.description, number_form, layout.description_w)) refs.changed = true;
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + layout.column_x(2), pos.y + inset));
     if (ui::check_box("", c.muted, "ignore_" + row)) refs.changed = true;
@@ -236,7 +240,7 @@ void source_grid(std::vector<Record>& list, std::span<const size_t> rows, ImVec2
             ImGui::SetCursorScreenPos(ImVec2(pos.x + layout.column_x(k), pos.y));
             ui::label(headers[k]);
         }
-    const float rows_top = pos.y + layout.text_h + Layout::kGapY;
+    const float rows_top = pos.y + layout.text_h + layout.gap_y;
     const auto first = static_cast<size_t>(std::clamp(std::floor((clip_top - rows_top) / layout.pitch()), 0.0f,
                                                       static_cast<float>(rows.size())));
     const auto last = static_cast<size_t>(std::clamp(std::ceil((clip_bottom - rows_top) / layout.pitch()), 0.0f,

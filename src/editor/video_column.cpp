@@ -21,6 +21,7 @@
 #include "model/video.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -32,17 +33,18 @@ constexpr VideoSourceType kTypes[] = {VideoSourceType::SDI, VideoSourceType::NDI
                                       VideoSourceType::ST2022};
 const char* const kAddCaptions[] = {" Add SDI", " Add NDI", " Add ST 2110", " Add ST 2022"};
 
-// Sizes of the channel list. Every row has a known height, so each section's
-// place is worked out by arithmetic: sections and rows of squares outside
-// the view are skipped and only their room is kept.
+// Sizes of the channel list, in pixels. Every row has a known height, so
+// each section's place is worked out by arithmetic: sections and rows of
+// squares outside the view are skipped and only their room is kept.
 struct Layout {
     float frame_h = 0;    // rows of buttons, combos and text fields
     float spacing_y = 0;  // between rows
     float text_h = 0;     // a label row
     float indent = 0;
-    static constexpr float kSquareW = 85;
-    static constexpr float kSquareH = 75;
-    static constexpr float kSquareGap = 3;
+    // A slot square and the gap between squares: 85 x 75 and 3 points.
+    float square_w = 0;
+    float square_h = 0;
+    float square_gap = 0;
     static constexpr size_t kSquaresPerRow = 8;
 
     float pitch() const { return frame_h + spacing_y; }
@@ -53,12 +55,12 @@ struct Layout {
         return static_cast<size_t>(std::min<uint64_t>(c.embedded_audio_count, c.assignments.size()));
     }
     static size_t square_rows(size_t squares) { return (squares + kSquaresPerRow - 1) / kSquaresPerRow; }
-    static float square_pitch() { return kSquareH + kSquareGap; }
+    float square_pitch() const { return square_h + square_gap; }
     float slot_section_height(const SdiChannel& c) const {
         if (c.embedded_audio_count == 0) return 0;
         const size_t rows = square_rows(square_count(c));
         float h = separator_h() + text_h + spacing_y;
-        if (rows > 0) h += static_cast<float>(rows) * square_pitch() - kSquareGap + spacing_y;
+        if (rows > 0) h += static_cast<float>(rows) * square_pitch() - square_gap + spacing_y;
         return h;
     }
     // Separator and header row; while open the four rows of the body and the slots.
@@ -76,7 +78,10 @@ Layout make_layout() {
     return Layout{.frame_h = ImGui::GetFrameHeight(),
                   .spacing_y = style.ItemSpacing.y,
                   .text_h = ImGui::GetTextLineHeight(),
-                  .indent = style.IndentSpacing};
+                  .indent = style.IndentSpacing,
+                  .square_w = pt(85),
+                  .square_h = pt(75),
+                  .square_gap = pt(3)};
 }
 
 // The first MADI record of each identity, in a table made on the first
@@ -148,23 +153,25 @@ std::string slot_tooltip(const SdiChannel& channel, size_t slot_index, const Sdi
 }
 
 // The inside of one square, top to bottom from the top-left corner of the
-// area inset by 2.
+// area inset by 2 points; text sizes and gaps in points.
 void embedded_slot_label(ColumnFrame& frame, size_t slot_index, const ImVec4& color, ImVec2 min, ImVec2 max,
                          const SdiAssignment& slot) {
-    constexpr float kGap = 2;
-    const Fonts& f = fonts();
+    const float gap = pt(2);
+    const float rule_h = pt(1);
+    const Fonts f = fonts();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->PushClipRect(min, max, true);
     const ImU32 rule_color = ImGui::GetColorU32(color);
-    const float rule_w = std::max(0.0f, max.x - min.x - 4);
+    const float rule_w = std::max(0.0f, max.x - min.x - pt(4));
     float y = min.y;
-    const auto text = [&](ImFont* font, float size, std::string_view s) {
+    const auto text = [&](ImFont* font, float points, std::string_view s) {
+        const float size = pt(points);
         ui::text_at(font, size, ImVec2(min.x, y), color, s);
-        y += size + kGap;
+        y += size + gap;
     };
     const auto rule = [&] {
-        draw->AddRectFilled(ImVec2(min.x, y), ImVec2(min.x + rule_w, y + 1), rule_color);
-        y += 1 + kGap;
+        draw->AddRectFilled(ImVec2(min.x, y), ImVec2(min.x + rule_w, y + rule_h), rule_color);
+        y += rule_h + gap;
     };
     text(f.bold, 14, number_text("CH", slot_index + 1));
     rule();
@@ -196,12 +203,13 @@ void embedded_slot_cell(ColumnFrame& frame, const SdiChannel& channel, size_t ch
     const SlotLook look = slot_look(slot, frame.dark, frame.normal_text);
     ImGui::PushID(static_cast<int>(slot_index));
     ImGui::SetCursorScreenPos(pos);
-    const bool clicked =
-        ui::filled_button("", "slot", ImVec2(Layout::kSquareW, Layout::kSquareH), look.fill);
+    const Layout& l = frame.layout;
+    const bool clicked = ui::filled_button("", "slot", ImVec2(l.square_w, l.square_h), look.fill);
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
-    embedded_slot_label(frame, slot_index, look.text, ImVec2(min.x + 2, min.y + 2), ImVec2(max.x - 2, max.y - 2),
-                        slot);
+    const float inset = pt(2);
+    embedded_slot_label(frame, slot_index, look.text, ImVec2(min.x + inset, min.y + inset),
+                        ImVec2(max.x - inset, max.y - inset), slot);
 
     bool dropped = false;
     if (ImGui::BeginDragDropTarget()) {
@@ -217,9 +225,12 @@ void embedded_slot_cell(ColumnFrame& frame, const SdiChannel& channel, size_t ch
     }
     if (clicked && !dropped) events.push_back(SlotEvent{channel_index, slot_index, std::nullopt});
 
-    if (ImGui::GetDragDropPayload() != nullptr && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
-        ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - 1, min.y - 1), ImVec2(max.x + 1, max.y + 1),
-                                            IM_COL32(255, 255, 0, 255), 4.0f, 0, 2.0f);
+    // The ring: a 2-point line whose outer edge lies 2 points outside.
+    if (ImGui::GetDragDropPayload() != nullptr && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+        const float out = pt(1);
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - out, min.y - out), ImVec2(max.x + out, max.y + out),
+                                            IM_COL32(255, 255, 0, 255), pt(4), 0, pt(2));
+    }
     if (ImGui::IsItemHovered()) ui::hover_text(slot_tooltip(channel, slot_index, slot));
     ImGui::PopID();
 }
@@ -229,17 +240,18 @@ void slot_status_cells(ColumnFrame& frame, const SdiChannel& channel, size_t cha
                        std::vector<SlotEvent>& events) {
     const size_t count = Layout::square_count(channel);
     const size_t rows = Layout::square_rows(count);
-    const float pitch = Layout::square_pitch();
+    const Layout& l = frame.layout;
+    const float pitch = l.square_pitch();
     const auto first = static_cast<size_t>(
         std::clamp(std::floor((frame.clip_top - pos.y) / pitch), 0.0f, static_cast<float>(rows)));
     const auto last = static_cast<size_t>(
         std::clamp(std::ceil((frame.clip_bottom - pos.y) / pitch), 0.0f, static_cast<float>(rows)));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, pt(4));
     for (size_t row = first; row < last; ++row)
         for (size_t col = 0; col < Layout::kSquaresPerRow; ++col) {
             const size_t i = row * Layout::kSquaresPerRow + col;
             if (i >= count) break;
-            const ImVec2 at(pos.x + static_cast<float>(col) * (Layout::kSquareW + Layout::kSquareGap),
+            const ImVec2 at(pos.x + static_cast<float>(col) * (l.square_w + l.square_gap),
                             pos.y + static_cast<float>(row) * pitch);
             embedded_slot_cell(frame, channel, channel_index, i, at, events);
         }
@@ -274,7 +286,7 @@ void video_channel_header(ColumnFrame& frame, SdiChannel& channel, size_t index)
     ui::label("Type:");
     ImGui::SameLine();
     const VideoSourceType before = channel.source_type;
-    if (ui::begin_combo(with_uuid("video_type_", channel.id), shown_name(before), 100)) {
+    if (ui::begin_combo(with_uuid("video_type_", channel.id), shown_name(before), pt(100))) {
         video_type_choices(channel.source_type);
         ui::end_combo();
     }
@@ -283,7 +295,7 @@ void video_channel_header(ColumnFrame& frame, SdiChannel& channel, size_t index)
         frame.refs.changed = true;
     }
     same_line_label("Name:");
-    if (ui::text_field(with_uuid("name_", channel.id), channel.name, {}, 120)) frame.refs.changed = true;
+    if (ui::text_field(with_uuid("name_", channel.id), channel.name, {}, pt(120))) frame.refs.changed = true;
     ImGui::SameLine();
     if (ui::check_box("Enabled", channel.enabled, with_uuid("enabled_", channel.id))) frame.refs.changed = true;
     ImGui::SameLine();
@@ -297,7 +309,7 @@ void video_location_input(ColumnFrame& frame, SdiChannel& channel) {
     ImGui::SameLine();
     constexpr std::string_view kHint = "Router output, IP address, NDI source, etc.";
     if (ui::text_field(with_uuid("location_", channel.id), channel.location, kHint,
-                       ui::field_width_for_hint(kHint, 250)))
+                       ui::field_width_for_hint(kHint, pt(250))))
         frame.refs.changed = true;
 }
 
@@ -317,7 +329,7 @@ void video_group_selector(ColumnFrame& frame, SdiChannel& channel) {
     ui::label("Group:");
     ImGui::SameLine();
     const VideoSourceGroup* group = find_video_group(channel.group_id, frame.refs.video_groups);
-    if (ui::begin_combo(with_uuid("video_group_", channel.id), group ? group->name : "None", 200)) {
+    if (ui::begin_combo(with_uuid("video_group_", channel.id), group ? group->name : "None", pt(200))) {
         video_group_choices(channel.group_id, frame.refs.video_groups, frame.refs.changed);
         ui::end_combo();
     }
@@ -333,7 +345,7 @@ void embedded_count_selector(ColumnFrame& frame, SdiChannel& channel) {
     ui::label("Embedded Audio Channels:");
     ImGui::SameLine();
     uint64_t count = channel.embedded_audio_count;
-    if (ui::begin_combo(with_uuid("sdi_embedded_count_", channel.id), std::to_string(count), 80)) {
+    if (ui::begin_combo(with_uuid("sdi_embedded_count_", channel.id), std::to_string(count), pt(80))) {
         embedded_count_choices(count);
         ui::end_combo();
     }
@@ -473,7 +485,7 @@ void video_channels_panel(VideoColumnRefs& refs) {
     if (refs.sdi_channels.empty()) {
         ui::label("Click '+ Add Video Source' above to create your first video source.");
         ui::label("Each video source can have 0-32 embedded audio channels.");
-        ImGui::Dummy(ImVec2(0, 20));
+        ImGui::Dummy(pt(0, 20));
         return;
     }
 
@@ -501,7 +513,7 @@ void video_channels_panel(VideoColumnRefs& refs) {
     ui::label("Click squares: Unassigned/Assigned -> Muted -> Clear. Use drag & drop to assign.");
     ui::label("Colors: Green = Assigned, Red = Muted, Gray = Unassigned");
     ui::label("Each video source can have different amounts of embedded audio");
-    ImGui::Dummy(ImVec2(0, 20));
+    ImGui::Dummy(pt(0, 20));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/video.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -19,8 +20,9 @@ namespace tarrow {
 
 namespace {
 
+// In points: the Edit and Reorder windows' lists grow to 400 high, and a
+// group's frame in the Edit window has an inner margin of 6.
 constexpr float kEditListMaxHeight = 400;
-// Inner margin of a group's frame in the Edit window.
 constexpr float kRowMargin = 6;
 
 ImVec4 to_color(Rgb c) {
@@ -33,8 +35,11 @@ std::string uuid_string(const char* prefix, const Uuid& id) {
     return prefix + std::string(text.data(), text.size());
 }
 
-// A colour patch that takes no clicks, centred in a row of frame height.
-void color_patch(Rgb color, float size, float rounding) {
+// A colour patch that takes no clicks, centred in a row of frame height;
+// size and rounding in points.
+void color_patch(Rgb color, float size_points, float rounding_points) {
+    const float size = pt(size_points);
+    const float rounding = pt(rounding_points);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     const float row = std::max(size, ImGui::GetFrameHeight());
     ImGui::Dummy(ImVec2(size, row));
@@ -42,20 +47,23 @@ void color_patch(Rgb color, float size, float rounding) {
     const ImVec2 max(min.x + size, min.y + size);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(min, max, ImGui::GetColorU32(to_color(color)), rounding);
-    draw->AddRect(min, max, ImGui::GetColorU32(normal_text_color()), rounding, 0, 1.0f);
+    draw->AddRect(min, max, ImGui::GetColorU32(normal_text_color()), rounding, 0, pt(1));
 }
 
-// One clickable square of a palette; the outline lies inside the square.
+// One clickable square of a palette; size and rounding in points.
 bool palette_square(size_t position, float size, float rounding) {
     ImGui::PushID(static_cast<int>(position));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, rounding);
-    const bool clicked = ui::filled_button("", "swatch", ImVec2(size, size), to_color(kGroupColorPalette[position]));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, pt(rounding));
+    const bool clicked = ui::filled_button("", "swatch", pt(size, size), to_color(kGroupColorPalette[position]));
     ImGui::PopStyleVar();
     ImGui::PopID();
     return clicked;
 }
 
-void outline_last_item(ImU32 color, float rounding, float thickness) {
+// An outline inside the last item; rounding and thickness in points.
+void outline_last_item(ImU32 color, float rounding_points, float thickness_points) {
+    const float rounding = pt(rounding_points);
+    const float thickness = pt(thickness_points);
     const float inset = thickness / 2;
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
@@ -66,7 +74,7 @@ void outline_last_item(ImU32 color, float rounding, float thickness) {
 // The picker of the Add window: 40 x 40 squares, five to a row, the current
 // colour outlined in white.
 void group_color_swatches(Rgb& color) {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(5, 5));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, pt(5, 5));
     for (size_t k = 0; k < kGroupColorPalette.size(); ++k) {
         if (k % 5 != 0) ImGui::SameLine();
         if (palette_square(k, 40, 3)) color = kGroupColorPalette[k];
@@ -79,7 +87,7 @@ void group_color_swatches(Rgb& color) {
 // the normal text colour; a pick sets the group's colour and closes the palette.
 void edit_group_color_swatches(std::optional<Rgb>& color, bool& changed, ImGuiStorage& storage,
                                ImGuiID palette_flag) {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 3));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, pt(3, 3));
     for (size_t k = 0; k < kGroupColorPalette.size(); ++k) {
         if (k % 5 != 0) ImGui::SameLine();
         const bool picked = palette_square(k, 25, 2);
@@ -122,9 +130,9 @@ struct FormOutcome {
 void video_group_edit_form(std::string& name, std::string& description, Rgb& color, FormOutcome& outcome) {
     field_label("Name:");
     ui::take_keyboard_when_window_appears("new_group_name");
-    ui::text_field("new_group_name", name, {}, 300);
+    ui::text_field("new_group_name", name, {}, pt(300));
     field_label("Description:");
-    ui::text_field("new_group_description", description, "e.g., EVS Machine 1", 300);
+    ui::text_field("new_group_description", description, "e.g., EVS Machine 1", pt(300));
     ImGui::Separator();
     ui::label("Color:");
     group_color_swatches(color);
@@ -173,9 +181,9 @@ void edit_group_fields(VideoSourceGroup& group, bool& collapsed, ImGuiID palette
         ImGui::EndGroup();
     }
     // An open palette widens the row: what no longer fits goes below it.
-    if (labelled_field_in_flow("Name:", "group_name", group.name, {}, 150, kRowMargin)) outcome.changed = true;
-    if (labelled_field_in_flow("Description:", "group_description", group.description, "e.g., EVS Machine 1", 200,
-                               kRowMargin))
+    if (labelled_field_in_flow("Name:", "group_name", group.name, {}, pt(150), pt(kRowMargin))) outcome.changed = true;
+    if (labelled_field_in_flow("Description:", "group_description", group.description, "e.g., EVS Machine 1", pt(200),
+                               pt(kRowMargin)))
         outcome.changed = true;
 }
 
@@ -198,14 +206,15 @@ void edit_group_actions(const VideoSourceGroup& group, size_t position, const st
 void edit_group_row(VideoSourceGroup& group, size_t position, const std::vector<SdiChannel>& channels,
                     std::optional<Uuid>& reorder_group_id, bool& reorder_channels_open, ImGuiID palette_flag,
                     EditWindowMemory& memory, EditOutcome& outcome) {
+    const float margin = pt(kRowMargin);
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(ImVec2(start.x + kRowMargin, start.y + kRowMargin));
+    ImGui::SetCursorScreenPos(ImVec2(start.x + margin, start.y + margin));
     ImGui::BeginGroup();
     bool collapsed = temp_id_set_contains(memory.storage, memory.collapsed_set, group.id);
     edit_group_fields(group, collapsed, palette_flag, memory, outcome);
     if (!collapsed) edit_group_actions(group, position, channels, reorder_group_id, reorder_channels_open, outcome);
     ImGui::EndGroup();
-    const ImVec2 end(ImGui::GetItemRectMax().x + kRowMargin, ImGui::GetItemRectMax().y + kRowMargin);
+    const ImVec2 end(ImGui::GetItemRectMax().x + margin, ImGui::GetItemRectMax().y + margin);
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::GetWindowDrawList()->AddRect(start, end, ImGui::GetColorU32(ImGuiCol_Border), style.FrameRounding);
     ImGui::SetCursorScreenPos(ImVec2(start.x, end.y));
@@ -219,7 +228,8 @@ void show_groups_panel(std::vector<VideoSourceGroup>& groups, const std::vector<
         ui::label("No groups created yet. Click 'Add Group' to create one.");
     } else {
         // At most 400 high: as tall as the list was in the last frame.
-        const float height = std::min(kEditListMaxHeight, memory.storage.GetFloat(memory.list_height, kEditListMaxHeight));
+        const float most = pt(kEditListMaxHeight);
+        const float height = std::min(most, memory.storage.GetFloat(memory.list_height, most));
         if (ImGui::BeginChild("##groups_list", ImVec2(0, height))) {
             for (size_t k = 0; k < groups.size(); ++k) {
                 const ImGuiID palette_flag = ImGui::GetID(uuid_string("color_picker_", groups[k].id).c_str());
@@ -281,7 +291,7 @@ void show_reorder_channels_body(const std::vector<size_t>& members, const std::v
         ui::label("No channels assigned to this group yet.");
     } else {
         const float row = ImGui::GetFrameHeightWithSpacing();
-        const float height = std::min(kEditListMaxHeight, row * static_cast<float>(members.size()));
+        const float height = std::min(pt(kEditListMaxHeight), row * static_cast<float>(members.size()));
         if (ImGui::BeginChild("##reorder_list", ImVec2(0, height)))
             for (size_t k = 0; k < members.size(); ++k)
                 reorder_channel_row(channels[members[k]], k, members.size(), outcome);
@@ -291,9 +301,11 @@ void show_reorder_channels_body(const std::vector<size_t>& members, const std::v
     if (ui::button(icon_to_string(icon::check) + " Close")) outcome.close = true;
 }
 
-void place_window(ImVec2 offset) {
+// Centred on the window's centre moved by `offset` points.
+void place_window(ImVec2 offset_points) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 centre = viewport->GetCenter();
+    const ImVec2 offset = pt(offset_points);
     ImGui::SetNextWindowPos(ImVec2(centre.x + offset.x, centre.y + offset.y), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
 }
 
@@ -359,7 +371,7 @@ bool show_edit_groups_window(bool& edit_groups_open, std::vector<VideoSourceGrou
     if (!edit_groups_open) return false;
     EditOutcome outcome;
     place_window(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(700, 0), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(pt(700, 0), ImGuiCond_FirstUseEver);
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin((icon_to_string(icon::edit) + " Edit Video Source Groups").c_str(), nullptr, flags)) {
         EditWindowMemory memory{*ImGui::GetStateStorage(), ImGui::GetID("collapsed_groups"),
@@ -385,7 +397,7 @@ bool show_reorder_channels_window(bool& reorder_channels_open, const std::option
     const std::vector<size_t> members = collect_channel_indices_in_group(sdi_channels, group->id);
     ReorderOutcome outcome;
     place_window(ImVec2(360, 0));
-    ImGui::SetNextWindowSize(ImVec2(500, 0), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(pt(500, 0), ImGuiCond_FirstUseEver);
     constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
     const std::string title =
         window_title(icon_to_string(icon::sort) + " Reorder Channels: " + group->name, "reorder_channels");

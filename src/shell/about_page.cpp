@@ -8,6 +8,7 @@
 #include "model/text_lines.h"
 #include "platform/open_external.h"
 #include "ui/fonts.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -15,6 +16,7 @@ namespace tarrow {
 
 namespace {
 
+// Sizes in points.
 constexpr float kAboutWidth = 480.0f;
 const ImVec2 kLicensesSize{900.0f, 500.0f};
 constexpr float kSeparatorSpacing = 6.0f;
@@ -49,12 +51,17 @@ float button_width(std::string_view caption) {
     return ui::text_width(caption) + 2.0f * ImGui::GetStyle().FramePadding.x;
 }
 
-void vertical_gap(float points) { ImGui::Dummy(ImVec2(0.0f, points)); }
+void vertical_gap(float points) { ImGui::Dummy(pt(0.0f, points)); }
+
+// A picture at its size in points: the texture's own size in pixels.
+bool picture(const SizedTexture& texture, std::string_view name, bool clickable = false) {
+    return ui::image(texture.id, pt(texture.size), name, clickable);
+}
 
 void about_header(const AboutPageState& state, const AboutInfo& info) {
     if (state.about_icon_texture) {
-        center_next(state.about_icon_texture->size.x);
-        ui::image(state.about_icon_texture->id, state.about_icon_texture->size, "about_icon");
+        center_next(pt(state.about_icon_texture->size.x));
+        picture(*state.about_icon_texture, "about_icon");
         vertical_gap(kImageGap);
     }
     centered_label(info.app_name, fonts().heading);
@@ -64,16 +71,16 @@ void about_header(const AboutPageState& state, const AboutInfo& info) {
 
 void about_description(const AboutInfo& info) {
     if (info.summary) {
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
         ui::wrapped_label(*info.summary);
     }
     if (!info.features.empty()) {
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
         ui::strong_label(info.features_heading.value_or("Key Features:"));
         for (const std::string& feature : info.features) ui::label("• " + feature);
     }
     if (info.namesake_text) {
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
         std::string heading;
         if (info.namesake_heading)
             heading = *info.namesake_heading;
@@ -125,9 +132,8 @@ void about_buttons(AboutPageState& state, const AboutInfo& info) {
 
 void about_footer(AboutPageState& state, const AboutInfo& info) {
     if (state.about_logo_texture) {
-        center_next(state.about_logo_texture->size.x);
-        if (ui::image(state.about_logo_texture->id, state.about_logo_texture->size, "about_logo", true) &&
-            info.website_url)
+        center_next(pt(state.about_logo_texture->size.x));
+        if (picture(*state.about_logo_texture, "about_logo", true) && info.website_url)
             open_address(*info.website_url);
         vertical_gap(kImageGap);
     }
@@ -178,7 +184,7 @@ void load_about_textures(AboutPageState& state, const AboutImages& images) {
 void about_page_body(AboutPageState& state, const AboutInfo& info) {
     about_header(state, info);
     about_description(info);
-    ui::separator(kSeparatorSpacing);
+    ui::separator(pt(kSeparatorSpacing));
     about_footer(state, info);
 }
 
@@ -188,7 +194,7 @@ void show_about_window(AboutPageState& state, const AboutInfo& info, const About
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     // A fixed width; the height follows the content.
-    ImGui::SetNextWindowSizeConstraints(ImVec2(kAboutWidth, 0.0f), ImVec2(kAboutWidth, FLT_MAX));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(pt(kAboutWidth), 0.0f), ImVec2(pt(kAboutWidth), FLT_MAX));
     if (ImGui::Begin(info.window_title.c_str(), nullptr,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize))
         about_page_body(state, info);
@@ -199,20 +205,20 @@ void show_third_party_licenses(AboutPageState& state, const AboutInfo& info) {
     if (!state.third_party_licenses_open || !info.licenses_text) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(kLicensesSize, ImGuiCond_Always);
+    ImGui::SetNextWindowSize(pt(kLicensesSize), ImGuiCond_Always);
     if (ImGui::Begin("Third-Party Software Licenses", nullptr,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize)) {
         ui::label("This software uses the following open source packages:");
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
 
         const std::vector<LicenseEntry> entries = parse_license_entries(*info.licenses_text);
         const size_t left = left_column_count(entries.size());
         const ImGuiStyle& style = ImGui::GetStyle();
         // The list shrinks to its rows; the Close row below always stays in view.
-        const float row = 2.0f * ImGui::GetTextLineHeightWithSpacing() + kEntryGap + style.ItemSpacing.y;
-        const float footer = kSeparatorSpacing + ImGui::GetFrameHeight() + style.ItemSpacing.y;
+        const float row = 2.0f * ImGui::GetTextLineHeightWithSpacing() + pt(kEntryGap) + style.ItemSpacing.y;
+        const float footer = pt(kSeparatorSpacing) + ImGui::GetFrameHeight() + style.ItemSpacing.y;
         const float room = ImGui::GetContentRegionAvail().y - footer;
-        const float height = std::max(64.0f, std::min(room, row * static_cast<float>(left)));
+        const float height = std::max(pt(64.0f), std::min(room, row * static_cast<float>(left)));
         if (ImGui::BeginChild("##licenses_list", ImVec2(0.0f, height))) {
             if (ImGui::BeginTable("##licenses_columns", 2, ImGuiTableFlags_SizingStretchSame)) {
                 ImGui::TableNextRow();
@@ -225,7 +231,7 @@ void show_third_party_licenses(AboutPageState& state, const AboutInfo& info) {
         }
         ImGui::EndChild();
 
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
         center_next(button_width("✅ Close"));
         if (ui::button("✅ Close")) state.third_party_licenses_open = false;
     }

@@ -6,6 +6,7 @@
 
 #include "app/update_check.h"
 #include "ui/fonts.h"
+#include "ui/scale.h"
 #include "ui/visuals.h"
 #include "ui/widgets.h"
 
@@ -13,6 +14,7 @@ namespace tarrow {
 
 namespace {
 
+// In points.
 constexpr float kWindowWidth = 420.0f;
 constexpr float kSeparatorSpacing = 6.0f;
 
@@ -27,7 +29,7 @@ void available(const UpdateRelease& release) {
     ui::wrapped_label("Update available: " + release.release_version);
     if (release.release_date) ui::label_in_font(fonts().small, "Published: " + *release.release_date);
     if (release.release_notes) {
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
         ui::label("Release notes:");
         ui::wrapped_label(*release.release_notes);
     }
@@ -71,13 +73,13 @@ void update_window_buttons(App& app) {
 
 void show_update_window(App& app) {
     if (!app.update_window_open) return;
-    ImGui::SetNextWindowSizeConstraints(ImVec2(kWindowWidth, 0.0f), ImVec2(kWindowWidth, FLT_MAX));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(pt(kWindowWidth), 0.0f), ImVec2(pt(kWindowWidth), FLT_MAX));
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     if (ImGui::Begin("Check for Updates", nullptr,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
         update_window_body(app.update_state);
-        ui::separator(kSeparatorSpacing);
+        ui::separator(pt(kSeparatorSpacing));
         update_window_buttons(app);
     }
     ImGui::End();

@@ -8,8 +8,6 @@ namespace tarrow {
 
 namespace {
 
-Fonts g_fonts;
-
 constexpr float kTextSize = 16.0f;
 constexpr float kHeadingSize = 24.0f;
 constexpr float kSmallSize = 13.0f;
@@ -59,35 +57,56 @@ ImFont* add_embedded(ImFontAtlas& atlas, embedded::Bytes data, float size, const
     return atlas.AddFontFromMemoryTTF(bytes, static_cast<int>(data.size()), size, &config, ranges);
 }
 
-void merge_icons(ImFontAtlas& atlas, float size) {
+// The fonts in the atlas's order; icons merge into the font before them and
+// add none.
+constexpr int kFontCount = 6;
+
+void merge_icons(ImFontAtlas& atlas, float size, float scale) {
     ImFontConfig config;
     config.MergeMode = true;
     config.PixelSnapH = true;
-    config.GlyphOffset = ImVec2(0.0f, kIconOffsetY);
+    config.GlyphOffset = ImVec2(0.0f, kIconOffsetY * scale);
     add_embedded(atlas, embedded::material_icons(), size, kIconRanges, config);
 }
 
 }  // namespace
 
-void load_fonts(ImFontAtlas& atlas) {
+void load_fonts(ImFontAtlas& atlas, float scale) {
     atlas.Clear();
 
-    // The first font added is the default font of every window.
-    Fonts loaded;
-    loaded.text = add_embedded(atlas, embedded::dejavu_sans(), kTextSize, kTextRanges);
-    merge_icons(atlas, kTextSize);
-    loaded.bold = add_embedded(atlas, embedded::dejavu_sans_bold(), kTextSize, kEmphasisRanges);
-    loaded.italic = add_embedded(atlas, embedded::dejavu_sans_oblique(), kTextSize, kEmphasisRanges);
-    loaded.mono = add_embedded(atlas, embedded::dejavu_sans_mono(), kTextSize, kTextRanges);
-    merge_icons(atlas, kTextSize);
-    loaded.heading = add_embedded(atlas, embedded::dejavu_sans(), kHeadingSize, kEmphasisRanges);
-    loaded.small = add_embedded(atlas, embedded::dejavu_sans(), kSmallSize, kTextRanges);
-    merge_icons(atlas, kSmallSize);
+    // The first font added is the default font of every window; fonts()
+    // finds them in this order.
+    const float text = kTextSize * scale;
+    const float small = kSmallSize * scale;
+    add_embedded(atlas, embedded::dejavu_sans(), text, kTextRanges);
+    merge_icons(atlas, text, scale);
+    add_embedded(atlas, embedded::dejavu_sans_bold(), text, kEmphasisRanges);
+    add_embedded(atlas, embedded::dejavu_sans_oblique(), text, kEmphasisRanges);
+    add_embedded(atlas, embedded::dejavu_sans_mono(), text, kTextRanges);
+    merge_icons(atlas, text, scale);
+    add_embedded(atlas, embedded::dejavu_sans(), kHeadingSize * scale, kEmphasisRanges);
+    add_embedded(atlas, embedded::dejavu_sans(), small, kTextRanges);
+    merge_icons(atlas, small, scale);
 
     atlas.Build();
-    g_fonts = loaded;
 }
 
-const Fonts& fonts() { return g_fonts; }
+Fonts fonts() {
+    if (!ImGui::GetCurrentContext()) return {};
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVector<ImFont*>& loaded = io.Fonts->Fonts;
+    if (loaded.Size == 0) return {};
+    if (loaded.Size != kFontCount) {
+        ImFont* font = io.FontDefault ? io.FontDefault : loaded[0];
+        return Fonts{font, font, font, font, font, font};
+    }
+    return Fonts{.text = loaded[0], .bold = loaded[1], .italic = loaded[2], .mono = loaded[3],
+                 .heading = loaded[4], .small = loaded[5]};
+}
+
+float font_scale(const ImFontAtlas& atlas) {
+    if (atlas.Fonts.Size != kFontCount || atlas.ConfigData.empty()) return 1.0f;
+    return atlas.ConfigData[0].SizePixels / kTextSize;
+}
 
 }  // namespace tarrow

@@ -228,13 +228,14 @@ SAVED_ITEM = [(80, 200, 120), (0, 120, 0)]
 
 
 class Display:
-    """Xvfb on a display number it picks itself (-displayfd); stopped on
-    leaving a `with` block, or by stop() (the display going away)."""
+    """Xvfb on a display number it picks itself (-displayfd), with a screen
+    of that size and these further options; stopped on leaving a `with`
+    block, or by stop() (the display going away)."""
 
-    def __init__(self):
+    def __init__(self, screen="1920x1080x24", options=()):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", *options],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

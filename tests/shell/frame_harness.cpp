@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/legacy.h"
+#include "shell/display_scale.h"
 #include "shell/keyboard_navigation.h"
 #include "ui/fonts.h"
 #include "ui/textures.h"
@@ -32,16 +33,22 @@ ImGuiWindow* window_named(ImGuiContext* context, std::string_view name) {
 bool is_field(DrawnKind kind) {
     return kind == DrawnKind::TextField || kind == DrawnKind::CheckBox || kind == DrawnKind::Combo;
 }
+
+// What the renderer does with a built atlas: takes its pixels and gives it
+// a texture (a fake id here).
+void make_font_texture(ImFontAtlas& atlas) {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+}
 }  // namespace
 
 ImFontAtlas& shared_font_atlas() {
     static ImFontAtlas* const atlas = [] {
         auto* built = IM_NEW(ImFontAtlas)();
         load_fonts(*built);
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        built->GetTexDataAsRGBA32(&pixels, &width, &height);
-        built->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+        make_font_texture(*built);
         return built;
     }();
     return *atlas;
@@ -75,7 +82,20 @@ FrameHarness::FrameHarness()
 FrameHarness::~FrameHarness() {
     set_texture_uploader({});
     set_ui_recorder(nullptr);
-    ImGui::DestroyContext(context_);
+    ImGui::DestroyContext(context_);  // before the atlas it may use
+}
+
+void FrameHarness::set_content_scale(float scale) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    if (!own_atlas_) {
+        own_atlas_ = std::make_unique<ImFontAtlas>();
+        load_fonts(*own_atlas_);
+        io.Fonts = own_atlas_.get();
+    }
+    if (follow_content_scale(app, scale)) make_font_texture(*io.Fonts);
+    const WindowSizes sizes = window_sizes(scale);
+    io.DisplaySize = ImVec2(static_cast<float>(sizes.width), static_cast<float>(sizes.height));
 }
 
 FrameContext FrameHarness::frame() {

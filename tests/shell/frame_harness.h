@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,13 @@ public:
     std::function<void()> before_frame;
     std::function<void(const FrameContext&)> after_frame;
     void advance(std::chrono::milliseconds by) { now += by; }
+
+    // The window on a display with this content scale, between frames: the
+    // display is 1600 x 900 points in pixels of that scale, and the program
+    // follows the scale as the window makes it (follow_content_scale). The
+    // fonts are built into an atlas of the harness's own, the shared one
+    // staying at scale 1.
+    void set_content_scale(float scale);
 
     // An operating-system close request (title-bar button), queued behind
     // the input queued before it.
@@ -202,6 +210,7 @@ private:
     ImVec2 polled_pointer_{-FLT_MAX, -FLT_MAX};
     std::array<bool, InputQueue::kButtons> polled_buttons_{};
     std::vector<UploadedTexture> uploaded_textures_;
+    std::unique_ptr<ImFontAtlas> own_atlas_;  // once a scale is set
     WindowFrames frames_;  // last in, first out: the frame waker goes first
 };
 
