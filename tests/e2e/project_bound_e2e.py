@@ -110,6 +110,14 @@ def expect_loaded(program, name):
         program.fail("%s did not open at start-up: %r" % (name, line))
 
 
+def add_stream_and_save(program):
+    """Adds a full MADI stream and saves with Ctrl+S: the line the save
+    printed, success or failure."""
+    program.click(*ADD_MADI_BUTTON)
+    program.press("ctrl+s")
+    return program.wait_for_line(("Configuration saved", "Failed to save"))
+
+
 def check_large_compact_project(binary, env, root, display, settings, max_bytes):
     """What a compact file opened from saves to (well above half the bound)
     is written, reported as saved and opens again at the next start."""
@@ -120,9 +128,7 @@ def check_large_compact_project(binary, env, root, display, settings, max_bytes)
 
     with Program(binary, env, root, name="large", display=display) as program:
         expect_loaded(program, "Large Compact")
-        program.click(*ADD_MADI_BUTTON)
-        program.press("ctrl+s")
-        line = program.wait_for_line(("Configuration saved", "Failed to save"))
+        line = add_stream_and_save(program)
         if line != SAVED_OK:
             program.fail("saving the large project: %r" % line)
         saved_size = os.path.getsize(project)
@@ -150,11 +156,9 @@ def check_save_beyond_bound(binary, env, root, display, settings, calls, max_byt
 
     with Program(binary, env, root, name="near", display=display) as program:
         expect_loaded(program, "Near Bound")
-        program.click(*ADD_MADI_BUTTON)  # 64 channels: some 10 KB more
-        program.press("ctrl+s")
+        line = add_stream_and_save(program)  # 64 channels: some 10 KB more
         reason = ("The file would be larger than %d MiB, the largest project file that can be opened"
                   % (max_bytes >> 20))
-        line = program.wait_for_line(("Failed to save", "Configuration saved"))
         if line != "Failed to save configuration: " + reason:
             program.fail("saving beyond the bound: %r" % line)
         wait_for(lambda: "--title=Save Error" in read_text(calls))
@@ -182,9 +186,7 @@ def check_beyond_small_bound(binary, env, root, display, settings, small_bytes):
 
     with Program(binary, env, root, name="beyond", display=display) as program:
         expect_loaded(program, "Near Bound")
-        program.click(*ADD_MADI_BUTTON)
-        program.press("ctrl+s")
-        line = program.wait_for_line(("Configuration saved", "Failed to save"))
+        line = add_stream_and_save(program)
         if line != SAVED_OK:
             program.fail("saving a project beyond the small bound: %r" % line)
         saved_size = os.path.getsize(project)
