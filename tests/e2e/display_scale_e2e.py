@@ -50,10 +50,9 @@ def about(value, wanted):
 
 def check(binary, root, shot_dir):
     _, env = make_home(root)
-    # Room for the window at scale 2; the resources that xrdb sets are kept
-    # once it disconnects (-noreset: the server does not start afresh when it
-    # has no client left).
-    with Display("3840x2160x24", ["-noreset"]) as display:
+    # Room for the window at scale 2 (the display keeps the resources that
+    # xrdb sets once it disconnects).
+    with Display("3840x2160x24") as display:
         size_1, text_1 = run_at(binary, env, display, 96, root, shot_dir)
         size_2, text_2 = run_at(binary, env, display, 192, root, shot_dir)
     if size_1 != (1600, 900):

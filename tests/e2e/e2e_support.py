@@ -230,12 +230,18 @@ SAVED_ITEM = [(80, 200, 120), (0, 120, 0)]
 class Display:
     """Xvfb on a display number it picks itself (-displayfd), with a screen
     of that size and these further options; stopped on leaving a `with`
-    block, or by stop() (the display going away)."""
+    block, or by stop() (the display going away). It keeps running as it is
+    when its last client leaves (-noreset). Otherwise the server starts
+    afresh then and refuses a client that connects meanwhile: an xdotool
+    search that ends before the program, slow to start on a busy machine,
+    has connected would make the program fail to open the display. It would
+    also drop the resources set with xrdb."""
 
     def __init__(self, screen="1920x1080x24", options=()):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", *options],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
+             *options],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
