@@ -60,15 +60,16 @@ inline bool write_record(int fd, const void* data, size_t size) {
     }
 }
 
-// Gives every signal in `to_default` its default action (SIGKILL and SIGSTOP
-// have no other).
-inline void reset_signals(const sigset_t& to_default) {
+// Gives every signal its default action, also those this program ignores
+// for itself (SIGXFSZ: a converter that meets a size limit must end, not
+// write a cut-off file and report success) or was started with ignored (as
+// nohup starts it with SIGHUP). Those that cannot be changed (SIGKILL,
+// SIGSTOP, the C library's own) are left as they are.
+inline void reset_signals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     ::sigemptyset(&action.sa_mask);
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (::sigismember(&to_default, signal) == 1) ::sigaction(signal, &action, nullptr);
-    }
+    for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace tarrow::fork_safe

@@ -22,7 +22,6 @@
 #include "platform/fork_safe.h"
 #include "platform/group_watcher.h"
 #include "platform/system_error.h"
-#include "platform/termination_signals.h"
 
 extern char** environ;
 
@@ -246,17 +245,6 @@ Result<fs::path> locate_program(std::string_view name) {
 
 namespace {
 
-// The signals that a child starts with at their default action: every one,
-// also those this program ignores for itself (SIGXFSZ: a converter that
-// meets a size limit must end, not write a cut-off file and report
-// success; an ending signal that the program was started with ignored, as
-// nohup starts it, which a started program sets up for itself as it needs).
-sigset_t child_default_signals() {
-    sigset_t set;
-    sigfillset(&set);
-    return set;
-}
-
 // The argument vector as exec takes it; valid while `argv` is.
 std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -275,12 +263,11 @@ struct ChildPlan {
     int streams[3];   // its standard input, output and error
     pid_t group;      // the process group it joins; 0: this program's
     int report_fd;    // close-on-exec; gets errno when the start fails
-    sigset_t default_signals;  // child_default_signals()
 };
 
 // The forked child: async-signal-safe calls only (see fork_safe.h). It
-// takes its streams and its group, gives the signals of `default_signals`
-// their default action, blocks none and runs its program. Not posix_spawn,
+// takes its streams and its group, gives every signal its default action,
+// blocks none and runs its program. Not posix_spawn,
 // which leaves the C library's own two signals ignored in the program it
 // starts.
 [[noreturn]] void start_child(const ChildPlan& plan) {
@@ -297,7 +284,7 @@ struct ChildPlan {
         if (::dup2(streams[fd], fd) < 0) code = errno;
     }
     if (code == 0) {
-        fork_safe::reset_signals(plan.default_signals);
+        fork_safe::reset_signals();
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -371,8 +358,7 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, std::opt
                                                        environ,
                                                        {null_fd.get(), out_write.get(), err_write.get()},
                                                        own_group ? watcher.group() : 0,
-                                                       -1,
-                                                       child_default_signals()});
+                                                       -1});
     out_write.reset();
     err_write.reset();
     if (!started) return Error{started.error()};
@@ -443,7 +429,6 @@ struct HandOverPlan {
     int err_fd;     // the program's standard error, or -1
     bool own_session;
     unsigned fd_limit;
-    sigset_t default_signals;  // child_default_signals()
 };
 
 void report(int fd, HandOverNote note, int32_t value) {
@@ -465,7 +450,7 @@ void report(int fd, HandOverNote note, int32_t value) {
         if (plan.own_session) ::setsid();
         if (plan.out_fd >= 0) ::dup2(plan.out_fd, STDOUT_FILENO);
         if (plan.err_fd >= 0) ::dup2(plan.err_fd, STDERR_FILENO);
-        fork_safe::reset_signals(plan.default_signals);
+        fork_safe::reset_signals();
         sigset_t none;
         ::sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -568,8 +553,7 @@ Result<HandedOver> hand_over(const HandOver& request, std::chrono::milliseconds 
         Descriptor report_write(report_pipe[1]);
         const HandOverPlan plan{program.c_str(),     args.data(),    environ,
                                 report_write.get(),  null_fd.get(),  request.out_fd,
-                                request.err_fd,      request.own_session, fork_safe::descriptor_limit(),
-                                child_default_signals()};
+                                request.err_fd,      request.own_session, fork_safe::descriptor_limit()};
         const pid_t intermediate = ::fork();
         if (intermediate == 0) run_intermediate(plan);
         if (intermediate < 0) return system_error_text(errno);

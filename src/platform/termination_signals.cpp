@@ -20,17 +20,14 @@ void publish_request(std::stop_source request) {
     g_request = std::move(request);
 }
 
-}  // namespace
-
-sigset_t ignored_ending_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kEndingSignals) {
-        struct sigaction action {};
-        if (sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) sigaddset(&set, signal);
-    }
-    return set;
+// Whether the program was started with this signal ignored (as nohup
+// starts it with SIGHUP): it stays ignored, and is not watched.
+bool started_ignored(int signal) {
+    struct sigaction action {};
+    return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
 }
+
+}  // namespace
 
 std::stop_token termination_requested() {
     const std::lock_guard lock(g_request_mutex);
@@ -38,11 +35,10 @@ std::stop_token termination_requested() {
 }
 
 TerminationSignals::TerminationSignals(std::function<void()> on_signal) {
-    const sigset_t ignored = ignored_ending_signals();
     sigset_t set;
     sigemptyset(&set);
     for (const int signal : kEndingSignals) {
-        if (sigismember(&ignored, signal) == 1) continue;
+        if (started_ignored(signal)) continue;
         sigaddset(&set, signal);
         if (wake_signal_ == 0) wake_signal_ = signal;
     }

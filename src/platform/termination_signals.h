@@ -44,9 +44,4 @@ private:
 // end (a dialog, say) ends on it too, so that the program ends promptly.
 std::stop_token termination_requested();
 
-// The ending signals that this process ignores: it was started so (nohup
-// starts it with SIGHUP ignored). They stay ignored, for the program and for
-// the programs it starts.
-sigset_t ignored_ending_signals();
-
 }  // namespace tarrow
